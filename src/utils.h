@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// Prints A[0, n) to standard output, one "value \n" line per element; nothing when n <= 0.
+void affichertab(const std::int64_t* A, std::int32_t n);

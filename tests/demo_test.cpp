@@ -1,0 +1,144 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Where the demo's standard output goes in one run.
+enum class Output { Captured, DevFull, Closed };
+
+struct DemoRun {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+  std::string stdinLeft;  // what was still unread on standard input after the run
+};
+
+std::string readAll(int fd) {
+  std::string text;
+  char chunk[4096];
+  ssize_t got = 0;
+  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+int tempFile() {
+  char path[] = "/tmp/tris-demo-XXXXXX";
+  const int fd = mkstemp(path);
+  unlink(path);
+  return fd;
+}
+
+std::string contents(int fd) {
+  lseek(fd, 0, SEEK_SET);
+  std::string text = readAll(fd);
+  close(fd);
+  return text;
+}
+
+// Runs the built demo with the given arguments; its standard input is a pipe holding a few
+// bytes, so that any read of it shows in what is left.
+DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Output::Captured) {
+  constexpr const char* kStdinBytes = "unread input\n";
+  int stdinPipe[2];
+  EXPECT_EQ(pipe(stdinPipe), 0);
+  EXPECT_EQ(write(stdinPipe[1], kStdinBytes, std::char_traits<char>::length(kStdinBytes)),
+            static_cast<ssize_t>(std::char_traits<char>::length(kStdinBytes)));
+  close(stdinPipe[1]);
+  const int outFd = tempFile();
+  const int errFd = tempFile();
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, stdinPipe[0], STDIN_FILENO);
+  switch (output) {
+    case Output::Captured:
+      posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+      break;
+    case Output::DevFull:
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+      break;
+    case Output::Closed:
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+      break;
+  }
+  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+
+  std::vector<std::string> words = {TRIS_DEMO_PATH};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+
+  DemoRun run;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, TRIS_DEMO_PATH, &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  EXPECT_EQ(spawned, 0) << "cannot start " << TRIS_DEMO_PATH;
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    run.exitStatus = WEXITSTATUS(status);
+  }
+  run.stdinLeft = readAll(stdinPipe[0]);
+  close(stdinPipe[0]);
+  run.out = contents(outFd);
+  run.err = contents(errFd);
+  return run;
+}
+
+constexpr const char* kDemoOutput =
+    "3 \n2 \n5 \n1 \n4 \n"
+    "\n"
+    "1 \n2 \n3 \n4 \n5 \n";
+
+class DemoArgumentsTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(DemoArgumentsTest, PrintsTheSampleBeforeAndAfterSortingAndSucceeds) {
+  const DemoRun run = runDemo(GetParam());
+  EXPECT_EQ(run.out, kDemoOutput);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.stdinLeft, "unread input\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, DemoArgumentsTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--help"},
+                                           std::vector<std::string>{"-x", "5", "", "4 3 2 1"}));
+
+struct FailedOutputCase {
+  const char* name;
+  Output output;
+  const char* expectedError;
+};
+
+void PrintTo(const FailedOutputCase& failure, std::ostream* out) { *out << failure.name; }
+
+class DemoOutputFailureTest : public ::testing::TestWithParam<FailedOutputCase> {};
+
+TEST_P(DemoOutputFailureTest, ReportsTheLostOutputAndFails) {
+  const DemoRun run = runDemo({}, GetParam().output);
+  EXPECT_EQ(run.err, GetParam().expectedError);
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, DemoOutputFailureTest,
+    ::testing::Values(
+        FailedOutputCase{"device_full", Output::DevFull, "tris-demo: write error: No space left on device\n"},
+        FailedOutputCase{"closed", Output::Closed, "tris-demo: write error: Bad file descriptor\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

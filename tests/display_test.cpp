@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "stdout_capture.h"
+#include "utils.h"
+
+namespace {
+
+using Int64Limits = std::numeric_limits<std::int64_t>;
+
+struct DisplayCase {
+  const char* name;
+  std::vector<std::int64_t> values;
+  std::int32_t count;
+  std::string expected;
+};
+
+void PrintTo(const DisplayCase& displayCase, std::ostream* out) { *out << displayCase.name; }
+
+std::string captureDisplay(const std::vector<std::int64_t>& values, std::int32_t count) {
+  StdoutCapture capture;
+  affichertab(values.data(), count);
+  return capture.finish();
+}
+
+class DisplayTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayTest, WritesExactlyTheExpectedLines) {
+  EXPECT_EQ(captureDisplay(GetParam().values, GetParam().count), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayTest,
+    ::testing::ValuesIn(std::vector<DisplayCase>{
+        {"sample", {3, 2, 5, 1, 4}, 5, "3 \n2 \n5 \n1 \n4 \n"},
+        {"zero", {0}, 1, "0 \n"},
+        {"negative_and_multi_digit", {-7, 10, -120, 4096}, 4, "-7 \n10 \n-120 \n4096 \n"},
+        {"extremes",
+         {Int64Limits::max(), Int64Limits::min()},
+         2,
+         "9223372036854775807 \n-9223372036854775808 \n"},
+        {"count_below_length_prints_a_prefix", {1, 2, 3}, 2, "1 \n2 \n"},
+        {"count_zero", {1, 2, 3}, 0, ""},
+        {"count_negative", {1, 2, 3}, -1, ""},
+        {"count_most_negative", {1, 2, 3}, std::numeric_limits<std::int32_t>::min(), ""},
+    }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// Enough long lines to fill the formatting block many times over, with every line length.
+TEST(Display, LongArraysMatchAPerElementReference) {
+  std::vector<std::int64_t> values;
+  std::string expected;
+  std::int64_t magnitude = 1;
+  for (int i = 0; i < 4000; ++i) {
+    const std::int64_t value = (i % 2 == 0 ? 1 : -1) * magnitude + (i % 7);
+    values.push_back(value);
+    expected += std::to_string(value) + " \n";
+    magnitude = magnitude > Int64Limits::max() / 10 ? 1 : magnitude * 10;
+  }
+  values.push_back(Int64Limits::min());
+  expected += "-9223372036854775808 \n";
+  EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expected);
+}
+
+// The lines go through the C++ stream, in order with whatever else is written there.
+TEST(Display, KeepsProgramOrderWithOtherStreamOutput) {
+  const std::vector<std::int64_t> values = {1, -1};
+  StdoutCapture capture;
+  std::cout << "before\n";
+  affichertab(values.data(), 2);
+  std::cout << "after\n";
+  EXPECT_EQ(capture.finish(), "before\n1 \n-1 \nafter\n");
+}
+
+}  // namespace
