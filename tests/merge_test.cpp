@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"empty_right_run", {3, 1, 2}, 3, {3, 1, 2}},
                       MergeCase{"both_runs_empty", {}, 0, {}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Every pair of run lengths up to a bound, with many equal values across the two runs.
+TEST(MergeStep, MatchesStdMergeForEveryPairOfRunLengths) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<std::int64_t> fewValues(-3, 3);
+  StdoutCapture capture;  // the trace of a merge is checked above
+  for (std::size_t n1 = 0; n1 <= 24; ++n1) {
+    for (std::size_t n2 = 0; n2 <= 24; ++n2) {
+      std::vector<std::int64_t> values(n1 + n2);
+      std::generate(values.begin(), values.end(), [&] { return fewValues(random); });
+      const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n1);
+      std::sort(values.begin(), middle);
+      std::sort(middle, values.end());
+      std::vector<std::int64_t> expected(values.size());
+      std::merge(values.begin(), middle, middle, values.end(), expected.begin());
+      fusion(values.data(), 0, n1, n1 + n2);
+      ASSERT_EQ(values, expected) << "runs of " << n1 << " and " << n2;
+    }
+  }
+}
 
 TEST(CopySousTable, CopiesTheSpanToTheStartOfTheSubTable) {
   const std::vector<std::int64_t> main = {10, 11, 12, 13, 14};
