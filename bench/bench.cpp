@@ -1,0 +1,168 @@
+// The sorts and the display beside standard references, with growth fits; then the speed
+// figures (see ratios.h). The sorts' trace goes to /dev/null; the report goes to the standard
+// output the program was started with.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "inputs.h"
+#include "ratios.h"
+#include "references.h"
+#include "tris.h"
+#include "utils.h"
+
+namespace {
+
+using SortFunction = void (*)(std::int64_t*, std::size_t);
+
+// Each iteration sorts a fresh copy of the unsorted input; the copy is timed too, the same for
+// every sort.
+void sortBenchmark(benchmark::State& state, SortFunction sort, Shape shape) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::int64_t> input = makeInput(shape, n);
+  std::vector<std::int64_t> work(n);
+  for (auto _ : state) {
+    std::copy(input.begin(), input.end(), work.begin());
+    sort(work.data(), n);
+    benchmark::DoNotOptimize(work.data());
+    benchmark::ClobberMemory();
+  }
+  std::cout.flush();
+  state.SetComplexityN(state.range(0));
+}
+
+void displayBenchmark(benchmark::State& state, void (*display)(const std::int64_t*, std::int32_t)) {
+  const std::vector<std::int64_t> values = makeInput(Shape::Random, static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    display(values.data(), static_cast<std::int32_t>(values.size()));
+    std::cout.flush();
+    std::fflush(stdout);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void stdSort(std::int64_t* a, std::size_t n) { std::sort(a, a + n); }
+void stdStableSort(std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); }
+
+void registerSort(const char* name, SortFunction sort, std::int64_t largest, benchmark::BigO growth) {
+  for (const Shape shape : kShapes) {
+    const std::string family = std::string(name) + "/" + std::string(shapeName(shape));
+    benchmark::RegisterBenchmark(family.c_str(), sortBenchmark, sort, shape)
+        ->RangeMultiplier(4)
+        ->Range(8, largest)
+        ->Complexity(growth);
+  }
+}
+
+void registerBenchmarks() {
+  constexpr std::int64_t kInsertionLargest = std::int64_t{1} << 14;
+  constexpr std::int64_t kLargest = std::int64_t{1} << 20;
+  registerSort("triInsertion", triInsertion, kInsertionLargest, benchmark::oNSquared);
+  registerSort("triFusion", triFusion, kLargest, benchmark::oNLogN);
+  registerSort("std::sort", stdSort, kLargest, benchmark::oNLogN);
+  registerSort("std::stable_sort", stdStableSort, kLargest, benchmark::oNLogN);
+  benchmark::RegisterBenchmark("affichertab", displayBenchmark, affichertab)->Range(1 << 10, 1 << 16);
+  benchmark::RegisterBenchmark("printf_per_element", displayBenchmark, printfDisplay)
+      ->Range(1 << 10, 1 << 16);
+}
+
+// An output stream buffer over a C stream, for the report.
+class FileBuffer : public std::streambuf {
+ public:
+  explicit FileBuffer(std::FILE* file) : file_(file) {}
+  FileBuffer(const FileBuffer&) = delete;
+  FileBuffer& operator=(const FileBuffer&) = delete;
+  ~FileBuffer() override { std::fclose(file_); }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<std::size_t>(count), file_));
+  }
+  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
+
+ private:
+  std::FILE* file_;
+};
+
+// Sends standard output to /dev/null and returns a C stream on where it led before.
+std::FILE* divertStandardOutput() {
+  std::cout.flush();
+  std::fflush(stdout);
+  const int original = dup(STDOUT_FILENO);
+  const int devNull = open("/dev/null", O_WRONLY);
+  std::FILE* report = original < 0 ? nullptr : fdopen(original, "w");
+  if (report == nullptr || devNull < 0 || dup2(devNull, STDOUT_FILENO) < 0) {
+    std::perror("tris-bench: cannot send standard output to /dev/null");
+    std::exit(1);
+  }
+  close(devNull);
+  return report;
+}
+
+struct Options {
+  bool benchmarks = true;
+  bool ratios = true;
+  int rounds = 7;
+};
+
+// Takes this program's own flags out of argv, leaving Google Benchmark's.
+Options takeOwnOptions(int& argc, char** argv) {
+  Options options;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "--ratios_only") {
+      options.benchmarks = false;
+    } else if (argument == "--skip_ratios") {
+      options.ratios = false;
+    } else if (argument.starts_with("--ratio_rounds=")) {
+      options.rounds = std::max(1, std::atoi(argv[i] + argument.find('=') + 1));
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = takeOwnOptions(argc, argv);
+  registerBenchmarks();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  FileBuffer reportBuffer(divertStandardOutput());
+  std::ostream report(&reportBuffer);
+  bool ok = true;
+  if (options.benchmarks) {
+    benchmark::ConsoleReporter console(benchmark::ConsoleReporter::OO_Tabular);
+    console.SetOutputStream(&report);
+    console.SetErrorStream(&report);
+    benchmark::RunSpecifiedBenchmarks(&console);
+  }
+  if (options.ratios) {
+    ok = printRatios(report, options.rounds, TRIS_DEMO_PATH);
+  }
+  benchmark::Shutdown();
+  return ok ? 0 : 1;
+}

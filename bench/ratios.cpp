@@ -1,0 +1,178 @@
+#include "ratios.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "inputs.h"
+#include "references.h"
+#include "tris.h"
+#include "utils.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One contender of a figure: prepare() is not timed, run() is.
+struct Contender {
+  std::function<void()> prepare;
+  std::function<bool()> run;  // false if the run failed
+};
+
+struct Figure {
+  const char* name;
+  double target;
+  Contender ours;
+  Contender reference;
+};
+
+double secondsOf(const Contender& contender, bool& ok) {
+  contender.prepare();
+  const Clock::time_point start = Clock::now();
+  ok = contender.run() && ok;
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Best of the rounds for each side, the two sides taking turns so that both see the same machine.
+double ratioOf(const Figure& figure, int rounds, bool& ok) {
+  double oursBest = std::numeric_limits<double>::infinity();
+  double referenceBest = oursBest;
+  for (int round = 0; round < rounds; ++round) {
+    oursBest = std::min(oursBest, secondsOf(figure.ours, ok));
+    referenceBest = std::min(referenceBest, secondsOf(figure.reference, ok));
+  }
+  return oursBest / referenceBest;
+}
+
+bool flushed() {
+  std::cout.flush();
+  return std::fflush(stdout) == 0;
+}
+
+// Runs the program `runs` times with standard input and output on /dev/null; false if any run
+// could not start or did not exit with status 0.
+bool runProgram(const char* path, int runs) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::string program = path;
+  char* argv[] = {program.data(), nullptr};
+  bool ok = true;
+  for (int run = 0; run < runs && ok; ++run) {
+    pid_t pid = 0;
+    int status = 0;
+    ok = posix_spawn(&pid, path, &actions, nullptr, argv, environ) == 0 && waitpid(pid, &status, 0) == pid &&
+         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  return ok;
+}
+
+// Sorting contenders share one input and one work array, copied afresh before every timed run.
+struct SortBench {
+  std::vector<std::int64_t> input;
+  std::vector<std::int64_t> work;
+
+  explicit SortBench(std::vector<std::int64_t> values) : input(std::move(values)), work(input.size()) {}
+
+  Contender contender(std::function<void(std::int64_t*, std::size_t)> sort) {
+    return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
+            [this, sort] {
+              sort(work.data(), work.size());
+              return flushed() && std::is_sorted(work.begin(), work.end());
+            }};
+  }
+};
+
+// Many short arrays sorted one after another, so that the time is long enough to measure.
+struct ShortArraysBench {
+  static constexpr std::size_t kLength = 16;
+  std::vector<std::int64_t> input;
+  std::vector<std::int64_t> work;
+
+  explicit ShortArraysBench(std::size_t arrays)
+      : input(makeInput(Shape::Random, arrays * kLength, 5)), work(input) {}
+
+  Contender contender(std::function<void(std::int64_t*, std::size_t)> sort) {
+    return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
+            [this, sort] {
+              for (std::size_t offset = 0; offset < work.size(); offset += kLength) {
+                sort(work.data() + offset, kLength);
+              }
+              return std::is_sorted(work.begin(), work.begin() + kLength);
+            }};
+  }
+};
+
+}  // namespace
+
+bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
+  constexpr std::size_t kMergeElements = 1'000'000;
+  constexpr std::int32_t kDisplayElements = 3'000'000;
+  constexpr std::size_t kInsertionElements = 4000;
+  constexpr std::size_t kShortArrays = 20'000;
+  constexpr int kProgramRuns = 100;
+
+  SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
+  SortBench insertion(makeInput(Shape::Random, kInsertionElements, 3));
+  ShortArraysBench shortArrays(kShortArrays);
+  const std::vector<std::int64_t> display = makeInput(Shape::Random, kDisplayElements, 4);
+  const auto nothing = [] {};
+
+  const std::vector<Figure> figures = {
+      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 1.7, merge.contender(triFusion),
+       merge.contender([](std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); })},
+      {"affichertab / printf per element, 3*10^6 values to /dev/null",
+       0.4,
+       {nothing,
+        [&] {
+          affichertab(display.data(), kDisplayElements);
+          return flushed();
+        }},
+       {nothing,
+        [&] {
+          printfDisplay(display.data(), kDisplayElements);
+          return flushed();
+        }}},
+      {"triInsertion / textbook insertion sort, 4000 random", 1.1, insertion.contender(triInsertion),
+       insertion.contender(textbookInsertionSort)},
+      {"triInsertion / std::sort, arrays of 16 random", 1.1, shortArrays.contender(triInsertion),
+       shortArrays.contender([](std::int64_t* a, std::size_t n) { std::sort(a, a + n); })},
+      {"tris-demo run / /bin/true run, wall time",
+       1.2,
+       {nothing, [=] { return runProgram(demoPath, kProgramRuns); }},
+       {nothing, [] { return runProgram("/bin/true", kProgramRuns); }}},
+  };
+
+  report << "\nSpeed figures: best of " << rounds << " rounds each, on "
+         << std::thread::hardware_concurrency() << " cores\n";
+  report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio" << std::setw(9)
+         << "target"
+         << "\n";
+  bool ok = true;
+  for (const Figure& figure : figures) {
+    const double ratio = ratioOf(figure, rounds, ok);
+    report << std::left << std::setw(66) << figure.name << std::right << std::fixed << std::setprecision(2)
+           << std::setw(7) << ratio << std::setw(6) << "<= " << figure.target
+           << (ratio <= figure.target ? "  met" : "  NOT MET") << "\n";
+  }
+  report << std::flush;
+  if (!ok) {
+    report << "a measured run failed: its figure is not meaningful\n";
+  }
+  return ok;
+}

@@ -1,0 +1,22 @@
+#include "references.h"
+
+#include <cinttypes>
+#include <cstdio>
+
+void textbookInsertionSort(std::int64_t* a, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::int64_t key = a[i];
+    std::size_t j = i;
+    while (j > 0 && a[j - 1] > key) {
+      a[j] = a[j - 1];
+      --j;
+    }
+    a[j] = key;
+  }
+}
+
+void printfDisplay(const std::int64_t* a, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i) {
+    std::printf("%" PRId64 " \n", a[i]);
+  }
+}

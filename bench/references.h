@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Reference routines that the project's own are measured against.
+
+// The textbook insertion sort: while (j > 0 && a[j - 1] > key).
+void textbookInsertionSort(std::int64_t* a, std::size_t n);
+
+// One printf call per element, in the display's line format.
+void printfDisplay(const std::int64_t* a, std::int32_t n);
