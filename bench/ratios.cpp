@@ -20,8 +20,6 @@
 #include "tris.h"
 #include "utils.h"
 
-extern char** environ;
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -89,7 +87,7 @@ struct SortBench {
 
   explicit SortBench(std::vector<std::int64_t> values) : input(std::move(values)), work(input.size()) {}
 
-  Contender contender(std::function<void(std::int64_t*, std::size_t)> sort) {
+  Contender contender(const std::function<void(std::int64_t*, std::size_t)>& sort) {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
               sort(work.data(), work.size());
@@ -107,7 +105,7 @@ struct ShortArraysBench {
   explicit ShortArraysBench(std::size_t arrays)
       : input(makeInput(Shape::Random, arrays * kLength, 5)), work(input) {}
 
-  Contender contender(std::function<void(std::int64_t*, std::size_t)> sort) {
+  Contender contender(const std::function<void(std::int64_t*, std::size_t)>& sort) {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
               for (std::size_t offset = 0; offset < work.size(); offset += kLength) {

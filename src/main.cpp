@@ -35,7 +35,7 @@ int main() {
     const int error = errno;
     std::cerr << kProgramName << ": write error";
     if (error != 0) {
-      std::cerr << ": " << std::strerror(error);  // NOLINT(concurrency-mt-unsafe): single-threaded
+      std::cerr << ": " << std::strerror(error);
     }
     std::cerr << '\n';
     return 1;

@@ -16,7 +16,7 @@ constexpr std::size_t kBlockSize = 4096;
 }  // namespace
 
 void affichertab(const std::int64_t* A, std::int32_t n) {
-  std::array<char, kBlockSize> block;  // NOLINT(cppcoreguidelines-pro-type-member-init): written before read
+  std::array<char, kBlockSize> block;  // only the part before end is ever read
   char* const begin = block.data();
   char* const limit = begin + block.size();
   char* end = begin;

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 // Where the demo's standard output goes in one run.
@@ -78,6 +76,7 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
   std::vector<std::string> words = {TRIS_DEMO_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
