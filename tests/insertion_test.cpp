@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,6 +7,7 @@
 
 #include "sort_cases.h"
 #include "tris.h"
+#include "untouchable_page.h"
 
 namespace {
 
@@ -26,14 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, InsertionSortTest, ::testing::ValuesIn(sortCase
 
 // Zero or one element must not be read: the array lies in a page that cannot be touched.
 TEST(InsertionSort, ShortArraysAreNotRead) {
-  const auto pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  void* page = mmap(nullptr, pageSize, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(page, MAP_FAILED);
-  auto* untouchable = static_cast<std::int64_t*>(page);
-  triInsertion(untouchable, 0);
-  triInsertion(untouchable, 1);
+  const UntouchablePage page;
+  triInsertion(page.array(), 0);
+  triInsertion(page.array(), 1);
   triInsertion(nullptr, 0);
-  munmap(page, pageSize);
 }
 
 TEST(InsertionSort, SortsEveryPermutationOfSixElements) {

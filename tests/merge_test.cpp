@@ -12,6 +12,7 @@
 #include "sort_cases.h"
 #include "stdout_capture.h"
 #include "tris.h"
+#include "untouchable_page.h"
 
 namespace {
 
@@ -57,6 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n"
                                 "Malloc\nCopySousTable\nSous Tri fusion\nTri fusion\n"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Zero or one element must not be read, and the trace is written all the same.
+TEST(MergeSortTrace, ShortArraysAreNotReadButTraced) {
+  const UntouchablePage page;
+  EXPECT_EQ(traceOfSort(page.array(), 0), "Sous Tri fusion\nTri fusion\n");
+  EXPECT_EQ(traceOfSort(page.array(), 1), "Sous Tri fusion\nTri fusion\n");
+  StdoutCapture capture;
+  sousTriFusion(page.array(), 7, 8);
+  EXPECT_EQ(capture.finish(), "Sous Tri fusion\n");
+}
 
 TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
   for (std::size_t n = 0; n <= 50; ++n) {
