@@ -24,10 +24,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One contender of a figure: prepare() is not timed, run() is.
+// One contender of a figure: only run() is timed. run() and verify() return false when the run
+// failed or gave a wrong result.
 struct Contender {
   std::function<void()> prepare;
-  std::function<bool()> run;  // false if the run failed
+  std::function<bool()> run;
+  std::function<bool()> verify = [] { return true; };
 };
 
 struct Figure {
@@ -40,8 +42,10 @@ struct Figure {
 double secondsOf(const Contender& contender, bool& ok) {
   contender.prepare();
   const Clock::time_point start = Clock::now();
-  ok = contender.run() && ok;
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  const bool ran = contender.run();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  ok = ran && contender.verify() && ok;
+  return seconds;
 }
 
 // Best of the rounds for each side, the two sides taking turns so that both see the same machine.
@@ -91,8 +95,9 @@ struct SortBench {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
               sort(work.data(), work.size());
-              return flushed() && std::is_sorted(work.begin(), work.end());
-            }};
+              return flushed();
+            },
+            [this] { return std::is_sorted(work.begin(), work.end()); }};
   }
 };
 
@@ -111,7 +116,15 @@ struct ShortArraysBench {
               for (std::size_t offset = 0; offset < work.size(); offset += kLength) {
                 sort(work.data() + offset, kLength);
               }
-              return std::is_sorted(work.begin(), work.begin() + kLength);
+              return true;
+            },
+            [this] {
+              for (auto array = work.begin(); array != work.end(); array += kLength) {
+                if (!std::is_sorted(array, array + kLength)) {
+                  return false;
+                }
+              }
+              return true;
             }};
   }
 };
