@@ -101,26 +101,27 @@ struct SortBench {
   }
 };
 
-// Many short arrays sorted one after another, so that the time is long enough to measure.
+// Many arrays of one length sorted one after another, so that the time is long enough to measure.
 struct ShortArraysBench {
-  static constexpr std::size_t kLength = 16;
+  std::size_t length;
   std::vector<std::int64_t> input;
   std::vector<std::int64_t> work;
 
-  explicit ShortArraysBench(std::size_t arrays)
-      : input(makeInput(Shape::Random, arrays * kLength, 5)), work(input) {}
+  ShortArraysBench(std::size_t arrayLength, std::size_t arrays, std::uint64_t seed)
+      : length(arrayLength), input(makeInput(Shape::Random, arrays * arrayLength, seed)), work(input) {}
 
   Contender contender(const std::function<void(std::int64_t*, std::size_t)>& sort) {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
-              for (std::size_t offset = 0; offset < work.size(); offset += kLength) {
-                sort(work.data() + offset, kLength);
+              for (std::size_t offset = 0; offset < work.size(); offset += length) {
+                sort(work.data() + offset, length);
               }
-              return true;
+              return flushed();
             },
             [this] {
-              for (auto array = work.begin(); array != work.end(); array += kLength) {
-                if (!std::is_sorted(array, array + kLength)) {
+              for (auto array = work.begin(); array != work.end();
+                   array += static_cast<std::ptrdiff_t>(length)) {
+                if (!std::is_sorted(array, array + static_cast<std::ptrdiff_t>(length))) {
                   return false;
                 }
               }
@@ -136,19 +137,28 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   constexpr std::int32_t kDisplayElements = 3'000'000;
   constexpr std::size_t kInsertionElements = 4000;
   constexpr std::size_t kShortArrays = 20'000;
+  constexpr std::size_t kSmallMergeArrays = 300;
+  constexpr std::size_t kMediumMergeArrays = 20;
   constexpr int kProgramRuns = 100;
 
   SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
   SortBench insertion(makeInput(Shape::Random, kInsertionElements, 3));
-  ShortArraysBench shortArrays(kShortArrays);
+  ShortArraysBench shortArrays(16, kShortArrays, 5);
+  ShortArraysBench smallMerge(1024, kSmallMergeArrays, 6);
+  ShortArraysBench mediumMerge(16384, kMediumMergeArrays, 7);
+  const auto stableSort = [](std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); };
   const std::vector<std::int64_t> display = makeInput(Shape::Random, kDisplayElements, 4);
   const auto nothing = [] {};
 
   const std::vector<Figure> figures = {
-      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 1.7, merge.contender(triFusion),
-       merge.contender([](std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); })},
+      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 0.85, merge.contender(triFusion),
+       merge.contender(stableSort)},
+      {"triFusion / std::stable_sort, arrays of 16384 random", 1.1, mediumMerge.contender(triFusion),
+       mediumMerge.contender(stableSort)},
+      {"triFusion / std::stable_sort, arrays of 1024 random", 3.0, smallMerge.contender(triFusion),
+       smallMerge.contender(stableSort)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
-       0.4,
+       0.2,
        {nothing,
         [&] {
           affichertab(display.data(), kDisplayElements);
@@ -159,12 +169,12 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
           printfDisplay(display.data(), kDisplayElements);
           return flushed();
         }}},
-      {"triInsertion / textbook insertion sort, 4000 random", 1.1, insertion.contender(triInsertion),
+      {"triInsertion / textbook insertion sort, 4000 random", 1.05, insertion.contender(triInsertion),
        insertion.contender(textbookInsertionSort)},
-      {"triInsertion / std::sort, arrays of 16 random", 1.1, shortArrays.contender(triInsertion),
+      {"triInsertion / std::sort, arrays of 16 random", 1.05, shortArrays.contender(triInsertion),
        shortArrays.contender([](std::int64_t* a, std::size_t n) { std::sort(a, a + n); })},
       {"tris-demo run / /bin/true run, wall time",
-       1.2,
+       1.0,
        {nothing, [=] { return runProgram(demoPath, kProgramRuns); }},
        {nothing, [] { return runProgram("/bin/true", kProgramRuns); }}},
   };

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -14,9 +15,15 @@ constexpr std::string_view kRangeDoneLine = "Sous Tri fusion\n";
 constexpr std::string_view kBlocksObtainedLine = "Malloc\n";
 constexpr std::string_view kRunsCopiedLine = "CopySousTable\n";
 
-// Collects trace lines and hands them to std::cout a block at a time, which costs one stream
-// call per block rather than one per line. Nothing else writes to the stream while a sort runs,
-// so the lines still reach it in program order.
+// Trace text is gathered in a stack block of this size and handed to std::cout when it fills.
+constexpr std::size_t kTraceBlockSize = std::size_t{64} << 10;
+
+// Ranges of at most this many elements are sorted by sortShortRange.
+constexpr std::size_t kShortRange = 16;
+
+// Collects trace text and hands it to std::cout a block at a time, which costs one stream call
+// per block rather than one per line. Nothing else writes to the stream while a sort runs, so the
+// text still reaches it in program order.
 class Trace {
  public:
   Trace() = default;
@@ -31,12 +38,17 @@ class Trace {
     }
   }
 
-  void write(std::string_view line) {
-    if (line.size() > block_.size() - used_) {
+  // Appends text, which may be longer than the block.
+  void write(std::string_view text) {
+    while (text.size() > block_.size() - used_) {
+      const std::size_t room = block_.size() - used_;
+      std::copy_n(text.begin(), room, block_.data() + used_);
+      used_ += room;
+      text.remove_prefix(room);
       flush();
     }
-    std::copy(line.begin(), line.end(), block_.data() + used_);
-    used_ += line.size();
+    std::copy(text.begin(), text.end(), block_.data() + used_);
+    used_ += text.size();
   }
 
   void flush() {
@@ -48,50 +60,112 @@ class Trace {
   }
 
  private:
-  std::array<char, 4096> block_;  // only the first used_ characters are ever read
+  std::array<char, kTraceBlockSize> block_;  // only the first used_ characters are ever read
   std::size_t used_ = 0;
+};
+
+// The trace of sorting a range of a given length, and where each of its merges' lines begin.
+// The recursion splits a range by its length alone, so the text does not depend on where the
+// range starts, and each length's text can be worked out once, at compile time.
+struct RangeTrace {
+  static constexpr std::size_t kLongest =
+      (2 * kShortRange - 1) * kRangeDoneLine.size() +
+      (kShortRange - 1) * (kBlocksObtainedLine.size() + kRunsCopiedLine.size());
+
+  std::array<char, kLongest> text{};
+  std::size_t size = 0;
+  std::array<std::size_t, kShortRange> mergeStarts{};  // offset of each merge's "Malloc" line
+  std::size_t merges = 0;
+
+  constexpr void append(std::string_view line) {
+    for (const char c : line) {
+      text[size++] = c;
+    }
+  }
+
+  // Follows the recursion of sortTraced over a range of `length` elements.
+  constexpr void follow(std::size_t length) {
+    if (length >= 2) {
+      follow(length / 2);
+      follow(length - length / 2);
+      mergeStarts[merges++] = size;
+      append(kBlocksObtainedLine);
+      append(kRunsCopiedLine);
+    }
+    append(kRangeDoneLine);
+  }
+
+  // The trace written before the merge numbered `merge` (from 0) asked for its blocks.
+  [[nodiscard]] constexpr std::string_view before(std::size_t merge) const {
+    return {text.data(), mergeStarts[merge]};
+  }
+  [[nodiscard]] constexpr std::string_view whole() const { return {text.data(), size}; }
+};
+
+constexpr std::array<RangeTrace, kShortRange + 1> kShortRangeTraces = [] {
+  std::array<RangeTrace, kShortRange + 1> traces{};
+  for (std::size_t length = 0; length <= kShortRange; ++length) {
+    traces[length].follow(length);
+  }
+  return traces;
+}();
+
+// Obtains the two blocks of a merge, the left one first. Both are owned before the array is
+// touched: if the second request fails, the first is released and the array is as it was.
+struct MergeBlocks {
+  std::unique_ptr<std::int64_t[]> ag;
+  std::unique_ptr<std::int64_t[]> ad;
+
+  MergeBlocks(std::size_t n1, std::size_t n2)
+      : ag(std::make_unique_for_overwrite<std::int64_t[]>(n1)),
+        ad(std::make_unique_for_overwrite<std::int64_t[]>(n2)) {}
+
+  // The left block goes back first.
+  ~MergeBlocks() { ag.reset(); }
+  MergeBlocks(const MergeBlocks&) = delete;
+  MergeBlocks& operator=(const MergeBlocks&) = delete;
 };
 
 // Merges the sorted runs left[0, n1) and right[0, n2) into out[0, n1 + n2), each element landing
 // where the plain front-to-back merge would put it: elements rank by value and, on equal values,
-// the right run's first. The lower half of the output is filled from the front (smallest first)
-// and the upper half from the back (largest first) in the same loop; the two halves hold disjoint
-// elements, so the two chains of comparisons are independent and run side by side in the
-// processor. Each step is written without a branch on the comparison, which is unpredictable.
-class RunMerger {
+// the right run's first. The output is filled from the front (smallest first) and from the back
+// (largest first) in the same loop; the two ends hold disjoint elements, so the two chains of
+// comparisons are independent and run side by side in the processor. Each step is written
+// without a branch on the comparison, which is unpredictable.
+class TwoEndedMerge {
  public:
-  RunMerger(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-            std::int64_t* out)
+  TwoEndedMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                std::int64_t* out)
       : left_(left),
         right_(right),
         out_(out),
         n1_(n1),
         n2_(n2),
+        frontSteps_((n1 + n2) / 2),
+        backSteps_(n1 + n2 - frontSteps_),
         backLeft_(n1),
         backRight_(n2),
         backOut_(n1 + n2) {}
 
-  void merge() {
-    std::size_t frontSteps = (n1_ + n2_) / 2;
-    std::size_t backSteps = n1_ + n2_ - frontSteps;
-    // In `steps` steps no run can be used up at either end, so the steps need no checks.
-    for (;;) {
-      const std::size_t steps =
-          std::min({frontSteps, n1_ - frontLeft_, n2_ - frontRight_, backLeft_, backRight_});
-      if (steps == 0) {
-        break;
-      }
-      for (std::size_t step = 0; step < steps; ++step) {
-        frontStep();
-        backStep();
-      }
-      frontSteps -= steps;
-      backSteps -= steps;
-    }
-    for (; frontSteps != 0; --frontSteps) {
+  // How many steps at both ends can be taken with no run used up at either end.
+  [[nodiscard]] std::size_t uncheckedSteps() const {
+    return std::min({frontSteps_, n1_ - frontLeft_, n2_ - frontRight_, backLeft_, backRight_});
+  }
+
+  // One step at each end; at most uncheckedSteps() of them in a row.
+  void step() {
+    frontStep();
+    backStep();
+    --frontSteps_;
+    --backSteps_;
+  }
+
+  // Takes the steps left, checking for used-up runs.
+  void finish() {
+    for (; frontSteps_ != 0; --frontSteps_) {
       checkedFrontStep();
     }
-    for (; backSteps != 0; --backSteps) {
+    for (; backSteps_ != 0; --backSteps_) {
       checkedBackStep();
     }
   }
@@ -142,6 +216,8 @@ class RunMerger {
   std::int64_t* out_;
   std::size_t n1_;
   std::size_t n2_;
+  std::size_t frontSteps_;  // steps still to take at each end
+  std::size_t backSteps_;
   std::size_t frontLeft_ = 0;  // next unread element at the front of each run, next slot to fill
   std::size_t frontRight_ = 0;
   std::size_t frontOut_ = 0;
@@ -150,30 +226,133 @@ class RunMerger {
   std::size_t backOut_;
 };
 
+// How many of the first `count` merged elements come from the left run. Left element a goes
+// before right element b exactly when left[a] < right[b], so the answer is the first i at which
+// left[i] no longer goes before right[count - i - 1]; that test turns false once and stays false.
+std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::size_t n1,
+                             const std::int64_t* right, std::size_t n2) {
+  std::size_t low = count > n2 ? count - n2 : 0;
+  std::size_t high = std::min(count, n1);
+  while (low < high) {
+    const std::size_t i = low + (high - low) / 2;
+    if (left[i] < right[count - i - 1]) {
+      low = i + 1;
+    } else {
+      high = i;
+    }
+  }
+  return low;
+}
+
+// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2) as TwoEndedMerge does. The output is
+// first split at its middle, so that the two halves are two independent two-ended merges whose
+// four chains of comparisons run side by side.
+void mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+               std::int64_t* out) {
+  const std::size_t half = (n1 + n2) / 2;
+  const std::size_t i = leftShareOfFirst(half, left, n1, right, n2);
+  const std::size_t j = half - i;
+  TwoEndedMerge lower(left, i, right, j, out);
+  TwoEndedMerge upper(left + i, n1 - i, right + j, n2 - j, out + half);
+  for (;;) {
+    const std::size_t steps = std::min(lower.uncheckedSteps(), upper.uncheckedSteps());
+    if (steps == 0) {
+      break;
+    }
+    for (std::size_t step = 0; step < steps; ++step) {
+      lower.step();
+      upper.step();
+    }
+  }
+  lower.finish();
+  upper.finish();
+}
+
+// Merges the sorted runs A[0, N1) and A[N1, N1 + N2) of a short range through copies in two
+// heap blocks. The lengths are known at compile time, so the copies and the merge loop unfold
+// into straight code.
+template <std::size_t N1, std::size_t N2>
+void mergeShortRuns(std::int64_t* A) {
+  const MergeBlocks blocks(N1, N2);
+  std::int64_t* const ag = blocks.ag.get();
+  std::int64_t* const ad = blocks.ad.get();
+  copySousTable(A, ag, 0, N1);
+  copySousTable(A, ad, N1, N2);
+  std::size_t indg = 0;
+  std::size_t indd = 0;
+  for (std::size_t i = 0; i < N1 + N2; ++i) {
+    // A used-up run is read at its last element, which the test then disregards.
+    const bool leftUsedUp = indg == N1;
+    const bool rightUsedUp = indd == N2;
+    const std::int64_t l = ag[leftUsedUp ? N1 - 1 : indg];
+    const std::int64_t r = ad[rightUsedUp ? N2 - 1 : indd];
+    const bool takeLeft = rightUsedUp || (!leftUsedUp && l < r);
+    A[i] = takeLeft ? l : r;
+    indg += static_cast<std::size_t>(takeLeft);
+    indd += static_cast<std::size_t>(!takeLeft);
+  }
+}
+
+// Sorts A[0, Length) with the recursion and heap requests of sortTraced but no trace; `merges`
+// counts the merges done, for the trace of a sort cut short.
+template <std::size_t Length>
+void sortShortRange(std::int64_t* A, std::size_t& merges) {
+  if constexpr (Length >= 2) {
+    constexpr std::size_t n1 = Length / 2;
+    sortShortRange<n1>(A, merges);
+    sortShortRange<Length - n1>(A + n1, merges);
+    mergeShortRuns<n1, Length - n1>(A);
+    ++merges;
+  }
+}
+
+// sortShortRange for a length known only at run time, at most kShortRange.
+template <std::size_t... Lengths>
+void sortShortRangeOfLength(std::int64_t* A, std::size_t length, std::size_t& merges,
+                            std::index_sequence<Lengths...> /*every length*/) {
+  ((length == Lengths ? sortShortRange<Lengths>(A, merges) : void()), ...);
+}
+
+// sortTraced for a range of at most kShortRange elements: the whole trace is written at once
+// from the text worked out at compile time or, when a heap request fails, the part before the
+// merge that failed.
+void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& trace) {
+  const RangeTrace& rangeTrace = kShortRangeTraces[size - first];
+  std::size_t merges = 0;
+  try {
+    sortShortRangeOfLength(A + first, size - first, merges, std::make_index_sequence<kShortRange + 1>());
+  } catch (...) {
+    trace.write(rangeTrace.before(merges));
+    throw;
+  }
+  trace.write(rangeTrace.whole());
+}
+
 void mergeTraced(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size, Trace& trace) {
   const std::size_t n1 = middle - first;
   const std::size_t n2 = size - middle;
-  // Both blocks are owned before the array is touched: if the second request fails, the first
-  // is released and the array is as it was.
-  auto ag = std::make_unique_for_overwrite<std::int64_t[]>(n1);
-  auto ad = std::make_unique_for_overwrite<std::int64_t[]>(n2);
+  const MergeBlocks blocks(n1, n2);
   trace.write(kBlocksObtainedLine);
-  copySousTable(A, ag.get(), first, n1);
-  copySousTable(A, ad.get(), middle, n2);
+  copySousTable(A, blocks.ag.get(), first, n1);
+  copySousTable(A, blocks.ad.get(), middle, n2);
   trace.write(kRunsCopiedLine);
-  RunMerger(ag.get(), n1, ad.get(), n2, A + first).merge();
-  ag.reset();  // the left block goes back first
-  ad.reset();
+  mergeRuns(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
 }
 
 void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& trace) {
-  if (first + 1 < size) {
-    // Equal to (first + size) / 2, without the overflow: an odd range gives the right run more.
-    const std::size_t middle = first + (size - first) / 2;
-    sortTraced(A, first, middle, trace);
-    sortTraced(A, middle, size, trace);
-    mergeTraced(A, first, middle, size, trace);
+  if (first + 1 >= size) {
+    trace.write(kRangeDoneLine);  // fewer than two elements
+    return;
   }
+  if (size - first <= kShortRange) {
+    sortShortRangeTraced(A, first, size, trace);
+    return;
+  }
+  // Equal to (first + size) / 2, without the overflow: an odd range gives the right run more.
+  const std::size_t middle = first + (size - first) / 2;
+  sortTraced(A, first, middle, trace);
+  sortTraced(A, middle, size, trace);
+  mergeTraced(A, first, middle, size, trace);
   trace.write(kRangeDoneLine);
 }
 

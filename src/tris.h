@@ -12,6 +12,8 @@ void triInsertion(std::int64_t* A, std::size_t n);
 // is done, "Malloc" and "CopySousTable" in each merge, "Tri fusion" when the whole array is done.
 // Each merge takes two temporary blocks from the heap; when one cannot be had, std::bad_alloc
 // propagates and the array still holds all of its elements, in some order.
+// Each call gathers its trace in a 64 KiB block on the stack; its recursion adds about 100 bytes
+// of stack per level (log2 of the range's length, plus one), and the merge under way under 1 KiB.
 
 // Sorts A[0, size) by top-down merge sort, then writes "Tri fusion".
 void triFusion(std::int64_t* A, std::size_t size);

@@ -115,9 +115,9 @@ std::vector<std::int64_t> shuffledValues(std::size_t n) {
 }
 
 // Each merge: the left block, then the right one, of the runs' lengths; both released,
-// left first, before the next merge begins.
+// left first, before the next merge begins. The lengths cover the short ranges and beyond.
 TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndReturnsThem) {
-  for (const std::size_t n : {0UL, 1UL, 2UL, 5UL, 16UL, 37UL}) {
+  for (std::size_t n = 0; n <= 40; ++n) {
     std::vector<std::int64_t> values = shuffledValues(n);
     std::vector<HeapEvent> events;
     std::size_t mostLive = 0;
@@ -168,8 +168,7 @@ TEST(InsertionSortHeap, TakesNothingFromTheHeap) {
 }
 
 // The trace up to, not including, the given merge's "Malloc" line (merges count from 1).
-std::string traceBeforeMerge(std::size_t n, std::size_t merge) {
-  const std::string full = expectedSortTrace(n);
+std::string traceBefore(const std::string& full, std::size_t merge) {
   std::size_t at = 0;
   for (std::size_t seen = 0; seen < merge; ++seen) {
     at = full.find("Malloc\n", seen == 0 ? 0 : at + 1);
@@ -177,27 +176,97 @@ std::string traceBeforeMerge(std::size_t n, std::size_t merge) {
   return full.substr(0, at);
 }
 
-// Refusing each request of a sort in turn: the sort reports it, loses no element, leaks no
-// block, has written the trace up to the failed merge and nothing of it, and works again after.
+// The requests recorded, as element counts, in order.
+std::vector<std::size_t> requestedElements(const std::vector<HeapEvent>& events) {
+  std::vector<std::size_t> counts;
+  for (const HeapEvent& event : events) {
+    if (event.kind == HeapEvent::Kind::Request) {
+      counts.push_back(event.bytes / sizeof(std::int64_t));
+    }
+  }
+  return counts;
+}
+
+// The requests the model's merges make, in order, the left block of each first.
+std::vector<std::size_t> expectedRequests(std::size_t n) {
+  std::vector<std::size_t> counts;
+  for (const MergeRuns& merge : expectedMerges(n)) {
+    counts.push_back(merge.left);
+    counts.push_back(merge.right);
+  }
+  return counts;
+}
+
+// Refusing each request of a sort in turn, for every length up to well past the short ranges
+// that are sorted from compile-time trace text: the sort reports it, loses no element, leaks no
+// block, has made the requests before the refused one and written the trace up to the failed
+// merge and nothing of it, and works again after.
 TEST(MergeSortHeap, ARefusedRequestThrowsAndLosesNothing) {
-  constexpr std::size_t kElements = 9;
-  const std::vector<std::int64_t> input = shuffledValues(kElements);
-  const std::size_t requestsPerSort = 2 * (kElements - 1);
-  for (std::size_t refused = 1; refused <= requestsPerSort; ++refused) {
+  for (std::size_t n = 2; n <= 40; ++n) {
+    const std::vector<std::int64_t> input = shuffledValues(n);
+    const std::vector<std::size_t> requests = expectedRequests(n);
+    for (std::size_t refused = 1; refused <= requests.size(); ++refused) {
+      SCOPED_TRACE("n = " + std::to_string(n) + ", request " + std::to_string(refused));
+      std::vector<std::int64_t> values = input;
+      StdoutCapture capture;
+      std::vector<HeapEvent> events;
+      {
+        HeapWatch watch(refused);
+        EXPECT_THROW(triFusion(values.data(), values.size()), std::bad_alloc);
+        EXPECT_EQ(heapLog.live, 0U);
+        events = watch.finish();
+      }
+      EXPECT_EQ(capture.finish(), traceBefore(expectedSortTrace(n), (refused + 1) / 2));
+      EXPECT_EQ(requestedElements(events),
+                std::vector<std::size_t>(requests.begin(),
+                                         requests.begin() + static_cast<std::ptrdiff_t>(refused - 1)));
+      EXPECT_EQ(sortedCopy(values), sortedCopy(input));
+
+      StdoutCapture again;
+      triFusion(values.data(), values.size());
+      EXPECT_EQ(again.finish(), expectedSortTrace(n));
+      ASSERT_EQ(values, sortedCopy(input));
+    }
+  }
+}
+
+// The same guarantee for a sub-range sorted directly: nothing outside it moves either.
+TEST(MergeSortHeap, ARefusedRequestInASubRangeSortLosesNothing) {
+  constexpr std::size_t kFirst = 3;
+  constexpr std::size_t kSize = 24;
+  const std::vector<std::int64_t> input = shuffledValues(kSize + 3);
+  const std::string fullTrace = expectedRangeTrace(kFirst, kSize);
+  for (std::size_t refused = 1; refused <= 2 * (kSize - kFirst - 1); ++refused) {
+    SCOPED_TRACE("request " + std::to_string(refused));
     std::vector<std::int64_t> values = input;
     StdoutCapture capture;
     {
       HeapWatch watch(refused);
-      EXPECT_THROW(triFusion(values.data(), values.size()), std::bad_alloc) << "request " << refused;
+      EXPECT_THROW(sousTriFusion(values.data(), kFirst, kSize), std::bad_alloc);
+      EXPECT_EQ(heapLog.live, 0U);
+    }
+    EXPECT_EQ(capture.finish(), traceBefore(fullTrace, (refused + 1) / 2));
+    const auto first = values.begin() + kFirst;
+    const auto size = values.begin() + kSize;
+    EXPECT_TRUE(std::equal(values.begin(), first, input.begin()));
+    EXPECT_TRUE(std::equal(size, values.end(), input.begin() + kSize));
+    EXPECT_EQ(sortedCopy({first, size}), sortedCopy({input.begin() + kFirst, input.begin() + kSize}));
+  }
+}
+
+// The merge step called directly: a refusal of either block writes nothing and moves nothing.
+TEST(MergeSortHeap, ARefusedRequestInTheMergeStepLeavesTheArrayAsItWas) {
+  const std::vector<std::int64_t> input = {9, 1, 4, 7, 2, 3, 8, 5};
+  for (const std::size_t refused : {1UL, 2UL}) {
+    std::vector<std::int64_t> values = input;
+    StdoutCapture capture;
+    {
+      HeapWatch watch(refused);
+      EXPECT_THROW(fusion(values.data(), 1, 4, 7), std::bad_alloc) << "request " << refused;
       EXPECT_EQ(heapLog.live, 0U) << "request " << refused;
     }
-    EXPECT_EQ(capture.finish(), traceBeforeMerge(kElements, (refused + 1) / 2)) << "request " << refused;
-    EXPECT_EQ(sortedCopy(values), sortedCopy(input)) << "request " << refused;
-
-    StdoutCapture again;
-    triFusion(values.data(), values.size());
-    EXPECT_EQ(again.finish(), expectedSortTrace(kElements));
-    EXPECT_EQ(values, sortedCopy(input));
+    EXPECT_EQ(capture.finish(), "") << "request " << refused;
+    EXPECT_EQ(values, input) << "request " << refused;
   }
 }
 

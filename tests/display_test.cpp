@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,39 @@ TEST(Display, LongArraysMatchAPerElementReference) {
   values.push_back(Int64Limits::min());
   expected += "-9223372036854775808 \n";
   EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expected);
+}
+
+// The expected text of the display, built with std::to_chars.
+std::string linesOf(const std::vector<std::int64_t>& values) {
+  std::string text;
+  for (const std::int64_t value : values) {
+    std::array<char, 24> digits{};
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
+    text += " \n";
+  }
+  return text;
+}
+
+// Every digit count for both signs: the values on both sides of every power of ten, zero, and
+// the extremes, then a long run of random values of random lengths.
+TEST(Display, WritesEveryValueAsToCharsDoes) {
+  std::vector<std::int64_t> values = {0, Int64Limits::max(), Int64Limits::min(), Int64Limits::max() - 1,
+                                      Int64Limits::min() + 1};
+  for (std::int64_t power = 1;; power *= 10) {
+    for (const std::int64_t value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+    if (power > Int64Limits::max() / 10) {
+      break;
+    }
+  }
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 100'000; ++i) {
+    const auto value = static_cast<std::int64_t>(random());
+    values.push_back(value >> std::uniform_int_distribution<int>(0, 63)(random));
+  }
+  EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), linesOf(values));
 }
 
 // The lines go through the C++ stream, in order with whatever else is written there.
