@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
+#include <optional>
 #include <streambuf>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "inputs.h"
+#include "options.h"
 #include "ratios.h"
 #include "references.h"
 #include "tris.h"
@@ -52,11 +52,11 @@ void displayBenchmark(benchmark::State& state, void (*display)(const std::int64_
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void stdSort(std::int64_t* a, std::size_t n) { std::sort(a, a + n); }
-void stdStableSort(std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); }
+// The shapes measured: the common cases, and many equal keys.
+constexpr Shape kMeasuredShapes[] = {Shape::Random, Shape::Ascending, Shape::Descending, Shape::FewDistinct};
 
 void registerSort(const char* name, SortFunction sort, std::int64_t largest, benchmark::BigO growth) {
-  for (const Shape shape : kShapes) {
+  for (const Shape shape : kMeasuredShapes) {
     const std::string family = std::string(name) + "/" + std::string(shapeName(shape));
     benchmark::RegisterBenchmark(family.c_str(), sortBenchmark, sort, shape)
         ->RangeMultiplier(4)
@@ -116,36 +116,19 @@ std::FILE* divertStandardOutput() {
   return report;
 }
 
-struct Options {
-  bool benchmarks = true;
-  bool ratios = true;
-  int rounds = 7;
-};
-
-// Takes this program's own flags out of argv, leaving Google Benchmark's.
-Options takeOwnOptions(int& argc, char** argv) {
-  Options options;
-  int kept = 1;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument == "--ratios_only") {
-      options.benchmarks = false;
-    } else if (argument == "--skip_ratios") {
-      options.ratios = false;
-    } else if (argument.starts_with("--ratio_rounds=")) {
-      options.rounds = std::max(1, std::atoi(argv[i] + argument.find('=') + 1));
-    } else {
-      argv[kept++] = argv[i];
-    }
-  }
-  argc = kept;
-  return options;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = takeOwnOptions(argc, argv);
+  std::string error;
+  const std::optional<Options> parsed = takeOwnOptions(argc, argv, error);
+  if (!parsed) {
+    std::cerr << "tris-bench: " << error << " (see --help)\n";
+    return 2;
+  }
+  const Options& options = *parsed;
+  if (options.help) {
+    printOwnUsage(std::cout);
+  }
   registerBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

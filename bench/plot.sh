@@ -4,6 +4,13 @@
 # python3: on Debian, apt-get install gnuplot-nox python3.
 # Usage: bench/plot.sh [path/to/tris-bench] [extra tris-bench flags...]
 set -euo pipefail
+# The tools first, so that a missing one is named before half a minute of benchmarking.
+for tool in gnuplot:gnuplot-nox python3:python3; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    echo "plot.sh: ${tool%%:*} is missing; on Debian: apt-get install ${tool#*:}" >&2
+    exit 1
+  fi
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 bench=${1:-$root/build/release/tris-bench}
 shift $(($# > 0 ? 1 : 0))

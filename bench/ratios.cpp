@@ -146,17 +146,16 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   ShortArraysBench shortArrays(16, kShortArrays, 5);
   ShortArraysBench smallMerge(1024, kSmallMergeArrays, 6);
   ShortArraysBench mediumMerge(16384, kMediumMergeArrays, 7);
-  const auto stableSort = [](std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); };
   const std::vector<std::int64_t> display = makeInput(Shape::Random, kDisplayElements, 4);
   const auto nothing = [] {};
 
   const std::vector<Figure> figures = {
       {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 0.85, merge.contender(triFusion),
-       merge.contender(stableSort)},
+       merge.contender(stdStableSort)},
       {"triFusion / std::stable_sort, arrays of 16384 random", 1.1, mediumMerge.contender(triFusion),
-       mediumMerge.contender(stableSort)},
+       mediumMerge.contender(stdStableSort)},
       {"triFusion / std::stable_sort, arrays of 1024 random", 3.0, smallMerge.contender(triFusion),
-       smallMerge.contender(stableSort)},
+       smallMerge.contender(stdStableSort)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
        0.2,
        {nothing,
@@ -172,7 +171,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       {"triInsertion / textbook insertion sort, 4000 random", 1.05, insertion.contender(triInsertion),
        insertion.contender(textbookInsertionSort)},
       {"triInsertion / std::sort, arrays of 16 random", 1.05, shortArrays.contender(triInsertion),
-       shortArrays.contender([](std::int64_t* a, std::size_t n) { std::sort(a, a + n); })},
+       shortArrays.contender(stdSort)},
       {"tris-demo run / /bin/true run, wall time",
        1.0,
        {nothing, [=] { return runProgram(demoPath, kProgramRuns); }},

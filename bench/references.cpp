@@ -1,7 +1,12 @@
 #include "references.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+
+void stdSort(std::int64_t* a, std::size_t n) { std::sort(a, a + n); }
+
+void stdStableSort(std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); }
 
 void textbookInsertionSort(std::int64_t* a, std::size_t n) {
   for (std::size_t i = 1; i < n; ++i) {

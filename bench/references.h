@@ -5,6 +5,10 @@
 
 // Reference routines that the project's own are measured against.
 
+// The standard library's sorts, as plain functions of an array and its length.
+void stdSort(std::int64_t* a, std::size_t n);
+void stdStableSort(std::int64_t* a, std::size_t n);
+
 // The textbook insertion sort: while (j > 0 && a[j - 1] > key).
 void textbookInsertionSort(std::int64_t* a, std::size_t n);
 

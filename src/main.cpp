@@ -14,7 +14,9 @@ constexpr const char* kProgramName = "tris-demo";
 constexpr std::int32_t kSampleCount = 5;
 
 // Pushes all buffered output to standard output; false when any of it could not be written.
+// errno is cleared first, so that what it holds after a failure is that failure's reason.
 bool flushStandardOutput() {
+  errno = 0;
   std::cout.flush();
   const bool flushed = std::fflush(stdout) == 0;
   return flushed && std::cout.good() && std::ferror(stdout) == 0;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "inputs.h"
 #include "merge_model.h"
-#include "sort_cases.h"
 #include "stdout_capture.h"
 #include "tris.h"
 
@@ -167,15 +167,6 @@ TEST(InsertionSortHeap, TakesNothingFromTheHeap) {
   EXPECT_EQ(heapLog.requests, 0U);
 }
 
-// The trace up to, not including, the given merge's "Malloc" line (merges count from 1).
-std::string traceBefore(const std::string& full, std::size_t merge) {
-  std::size_t at = 0;
-  for (std::size_t seen = 0; seen < merge; ++seen) {
-    at = full.find("Malloc\n", seen == 0 ? 0 : at + 1);
-  }
-  return full.substr(0, at);
-}
-
 // The requests recorded, as element counts, in order.
 std::vector<std::size_t> requestedElements(const std::vector<HeapEvent>& events) {
   std::vector<std::size_t> counts;
@@ -183,16 +174,6 @@ std::vector<std::size_t> requestedElements(const std::vector<HeapEvent>& events)
     if (event.kind == HeapEvent::Kind::Request) {
       counts.push_back(event.bytes / sizeof(std::int64_t));
     }
-  }
-  return counts;
-}
-
-// The requests the model's merges make, in order, the left block of each first.
-std::vector<std::size_t> expectedRequests(std::size_t n) {
-  std::vector<std::size_t> counts;
-  for (const MergeRuns& merge : expectedMerges(n)) {
-    counts.push_back(merge.left);
-    counts.push_back(merge.right);
   }
   return counts;
 }
@@ -216,7 +197,7 @@ TEST(MergeSortHeap, ARefusedRequestThrowsAndLosesNothing) {
         EXPECT_EQ(heapLog.live, 0U);
         events = watch.finish();
       }
-      EXPECT_EQ(capture.finish(), traceBefore(expectedSortTrace(n), (refused + 1) / 2));
+      EXPECT_EQ(capture.finish(), traceBeforeMerge(expectedSortTrace(n), (refused + 1) / 2));
       EXPECT_EQ(requestedElements(events),
                 std::vector<std::size_t>(requests.begin(),
                                          requests.begin() + static_cast<std::ptrdiff_t>(refused - 1)));
@@ -245,7 +226,7 @@ TEST(MergeSortHeap, ARefusedRequestInASubRangeSortLosesNothing) {
       EXPECT_THROW(sousTriFusion(values.data(), kFirst, kSize), std::bad_alloc);
       EXPECT_EQ(heapLog.live, 0U);
     }
-    EXPECT_EQ(capture.finish(), traceBefore(fullTrace, (refused + 1) / 2));
+    EXPECT_EQ(capture.finish(), traceBeforeMerge(fullTrace, (refused + 1) / 2));
     const auto first = values.begin() + kFirst;
     const auto size = values.begin() + kSize;
     EXPECT_TRUE(std::equal(values.begin(), first, input.begin()));

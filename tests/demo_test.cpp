@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "temp_file.h"
 
 namespace {
 
@@ -21,48 +21,28 @@ struct DemoRun {
   std::string stdinLeft;  // what was still unread on standard input after the run
 };
 
-std::string readAll(int fd) {
-  std::string text;
-  char chunk[4096];
-  ssize_t got = 0;
-  while ((got = read(fd, chunk, sizeof chunk)) > 0) {
-    text.append(chunk, static_cast<std::size_t>(got));
-  }
-  return text;
-}
-
-int tempFile() {
-  char path[] = "/tmp/tris-demo-XXXXXX";
-  const int fd = mkstemp(path);
-  unlink(path);
-  return fd;
-}
-
-std::string contents(int fd) {
-  lseek(fd, 0, SEEK_SET);
-  std::string text = readAll(fd);
-  close(fd);
-  return text;
-}
-
 // Runs the built demo with the given arguments; its standard input is a pipe holding a few
 // bytes, so that any read of it shows in what is left.
 DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Output::Captured) {
   constexpr const char* kStdinBytes = "unread input\n";
+  DemoRun run;
   int stdinPipe[2];
-  EXPECT_EQ(pipe(stdinPipe), 0);
-  EXPECT_EQ(write(stdinPipe[1], kStdinBytes, std::char_traits<char>::length(kStdinBytes)),
-            static_cast<ssize_t>(std::char_traits<char>::length(kStdinBytes)));
+  if (pipe(stdinPipe) != 0) {
+    ADD_FAILURE() << "cannot make a pipe for the demo's standard input";
+    return run;
+  }
+  const auto stdinLength = static_cast<ssize_t>(std::char_traits<char>::length(kStdinBytes));
+  EXPECT_EQ(write(stdinPipe[1], kStdinBytes, static_cast<std::size_t>(stdinLength)), stdinLength);
   close(stdinPipe[1]);
-  const int outFd = tempFile();
-  const int errFd = tempFile();
+  const TempFile out;
+  const TempFile err;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, stdinPipe[0], STDIN_FILENO);
   switch (output) {
     case Output::Captured:
-      posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(&actions, out.fd(), STDOUT_FILENO);
       break;
     case Output::DevFull:
       posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
@@ -71,7 +51,7 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
       posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
       break;
   }
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
 
   std::vector<std::string> words = {TRIS_DEMO_PATH};
   words.insert(words.end(), arguments.begin(), arguments.end());
@@ -82,7 +62,6 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
   }
   argv.push_back(nullptr);
 
-  DemoRun run;
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, TRIS_DEMO_PATH, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -93,8 +72,8 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
   }
   run.stdinLeft = readAll(stdinPipe[0]);
   close(stdinPipe[0]);
-  run.out = contents(outFd);
-  run.err = contents(errFd);
+  run.out = out.contents();
+  run.err = err.contents();
   return run;
 }
 

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "inputs.h"
 #include "stdout_capture.h"
+#include "stream_capture.h"
 #include "utils.h"
 
 namespace {
@@ -101,6 +103,39 @@ TEST(Display, WritesEveryValueAsToCharsDoes) {
     values.push_back(value >> std::uniform_int_distribution<int>(0, 63)(random));
   }
   EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), linesOf(values));
+}
+
+// Lines are gathered in a block and written when the room left is less than the longest line.
+// Before a run of longest lines, k short lines ("1 \n", three characters) leave the room at the
+// block's end at (block size - 3k) modulo 22; as k goes from 0 to 21 that takes every value from
+// 0 to 21, whatever the block size, so a room test one byte short overruns the block (which the
+// sanitizers see) for some k.
+TEST(Display, EveryRoomLeftAtTheEndOfABlockTakesTheLongestLine) {
+  constexpr std::size_t kLongestLines = std::size_t{1} << 15;  // enough for blocks up to 700 KB
+  for (std::size_t shortLines = 0; shortLines < 22; ++shortLines) {
+    std::vector<std::int64_t> values(shortLines, 1);
+    values.resize(shortLines + kLongestLines, Int64Limits::min());
+    std::string lines;
+    for (std::size_t i = 0; i < shortLines; ++i) {
+      lines += "1 \n";
+    }
+    for (std::size_t i = 0; i < kLongestLines; ++i) {
+      lines += "-9223372036854775808 \n";
+    }
+    ASSERT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), lines)
+        << shortLines << " short lines first";
+  }
+}
+
+// The lines go through std::cout itself: with the stream's buffer swapped for a string, all of
+// them land there and none reaches file descriptor 1 by another way.
+TEST(Display, WritesThroughTheCppStream) {
+  const std::vector<std::int64_t> values = makeInput(Shape::Random, 5000);
+  StdoutCapture descriptor;
+  const std::string streamed =
+      streamOutputOf([&] { affichertab(values.data(), static_cast<std::int32_t>(values.size())); });
+  EXPECT_EQ(descriptor.finish(), "");
+  EXPECT_EQ(streamed, linesOf(values));
 }
 
 // The lines go through the C++ stream, in order with whatever else is written there.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -8,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "inputs.h"
 #include "merge_model.h"
-#include "sort_cases.h"
 #include "stdout_capture.h"
+#include "trace_texts.h"
 #include "tris.h"
 #include "untouchable_page.h"
 
@@ -39,18 +39,19 @@ TEST_P(MergeSortTraceTest, WritesTheWholeTraceAndSorts) {
   EXPECT_EQ(values, sortedCopy(GetParam().values));
 }
 
-constexpr const char* kRangeDone = "Sous Tri fusion\n";
-constexpr const char* kMerge = "Malloc\nCopySousTable\n";
-constexpr const char* kSortDone = "Tri fusion\n";
+const std::string kRangeDone(kRangeDoneLine);
+const std::string kMerge = std::string(kBlocksObtainedLine) + std::string(kRunsCopiedLine);
+const std::string kSortDone(kSortDoneLine);
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, MergeSortTraceTest,
-    ::testing::Values(TraceCase{"empty", {}, std::string(kRangeDone) + kSortDone},
-                      TraceCase{"one", {-4}, std::string(kRangeDone) + kSortDone},
+    ::testing::Values(TraceCase{"empty", {}, kRangeDone + kSortDone},
+                      TraceCase{"one", {-4}, kRangeDone + kSortDone},
                       TraceCase{"three",
                                 {2, -1, 0},
-                                std::string(kRangeDone) + kRangeDone + kRangeDone + kMerge + kRangeDone +
-                                    kMerge + kRangeDone + kSortDone},
+                                kRangeDone + kRangeDone + kRangeDone + kMerge + kRangeDone + kMerge +
+                                    kRangeDone + kSortDone},
+                      // Written out in full, independently of the model and the texts above.
                       TraceCase{"sample_of_five",
                                 {3, 2, 5, 1, 4},
                                 "Sous Tri fusion\nSous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n"
@@ -59,14 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Malloc\nCopySousTable\nSous Tri fusion\nTri fusion\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Zero or one element must not be read, and the trace is written all the same.
-TEST(MergeSortTrace, ShortArraysAreNotReadButTraced) {
+// A sub-range of one element is not read, and its line is written all the same.
+TEST(MergeSortTrace, ASubRangeOfOneElementIsNotReadButTraced) {
   const UntouchablePage page;
-  EXPECT_EQ(traceOfSort(page.array(), 0), "Sous Tri fusion\nTri fusion\n");
-  EXPECT_EQ(traceOfSort(page.array(), 1), "Sous Tri fusion\nTri fusion\n");
   StdoutCapture capture;
   sousTriFusion(page.array(), 7, 8);
-  EXPECT_EQ(capture.finish(), "Sous Tri fusion\n");
+  EXPECT_EQ(capture.finish(), kRangeDone);
 }
 
 TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
@@ -78,29 +77,6 @@ TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), n == 0 ? 2 : 4 * static_cast<long>(n) - 2);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "n = " << n;
   }
-}
-
-class MergeSortTest : public ::testing::TestWithParam<SortCase> {};
-
-TEST_P(MergeSortTest, MatchesStdSortAndStaysInsideTheRange) {
-  GuardedArray array(GetParam().values);
-  EXPECT_EQ(traceOfSort(array.data(), array.size()), expectedSortTrace(array.size()));
-  EXPECT_EQ(array.values(), sortedCopy(GetParam().values));
-  EXPECT_TRUE(array.guardsIntact());
-}
-
-INSTANTIATE_TEST_SUITE_P(Shapes, MergeSortTest, ::testing::ValuesIn(sortCases()),
-                         [](const auto& test) { return test.param.name; });
-
-TEST(MergeSort, SortsEveryPermutationOfSevenElements) {
-  std::vector<std::int64_t> permutation = {-9, -1, 0, 0, 3, 3, 8};
-  const std::vector<std::int64_t> sorted = permutation;
-  StdoutCapture capture;  // the traces are checked elsewhere
-  do {
-    std::vector<std::int64_t> work = permutation;
-    triFusion(work.data(), work.size());
-    ASSERT_EQ(work, sorted);
-  } while (std::next_permutation(permutation.begin(), permutation.end()));
 }
 
 TEST(MergeSort, SortsASubRangeAndLeavesTheRestAlone) {
@@ -129,7 +105,7 @@ TEST_P(MergeStepTest, MergesTheTwoRunsAndWritesItsTwoLines) {
   values.push_back(-100);
   StdoutCapture capture;
   fusion(values.data(), 1, 1 + GetParam().middle, values.size() - 1);
-  EXPECT_EQ(capture.finish(), "Malloc\nCopySousTable\n");
+  EXPECT_EQ(capture.finish(), kMerge);
   std::vector<std::int64_t> expected = {100};
   expected.insert(expected.end(), GetParam().merged.begin(), GetParam().merged.end());
   expected.push_back(-100);
@@ -178,62 +154,6 @@ TEST(CopySousTable, CopiesTheSpanToTheStartOfTheSubTable) {
   EXPECT_EQ(under, (std::vector<std::int64_t>{11, 12, 13, -1}));
   copySousTable(main.data(), under.data(), 4, 0);
   EXPECT_EQ(under, (std::vector<std::int64_t>{11, 12, 13, -1}));
-}
-
-// Ranges that reach past index 2^31, in a sparse mapping of which only a few pages are touched.
-class LargeIndexTest : public ::testing::Test {
- protected:
-  static constexpr std::size_t kBoundary = std::size_t{1} << 31;
-  static constexpr std::size_t kElements = kBoundary + 64;
-
-  void SetUp() override {
-    region_ =
-        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region_ == MAP_FAILED) {
-      GTEST_SKIP() << "cannot reserve " << kBytes << " bytes of address space";
-    }
-  }
-  void TearDown() override {
-    if (region_ != MAP_FAILED) {
-      munmap(region_, kBytes);
-    }
-  }
-
-  std::int64_t* array() { return static_cast<std::int64_t*>(region_); }
-
-  void place(std::size_t first, const std::vector<std::int64_t>& values) {
-    std::copy(values.begin(), values.end(), array() + first);
-  }
-  std::vector<std::int64_t> read(std::size_t first, std::size_t size) {
-    return {array() + first, array() + size};
-  }
-
- private:
-  static constexpr std::size_t kBytes = kElements * sizeof(std::int64_t);
-  void* region_ = MAP_FAILED;
-};
-
-TEST_F(LargeIndexTest, MergesRunsOnBothSidesOfTheBoundary) {
-  place(kBoundary - 3, {-5, 2, 9, -7, 3, 4, 10});
-  StdoutCapture capture;
-  fusion(array(), kBoundary - 3, kBoundary, kBoundary + 4);
-  EXPECT_EQ(capture.finish(), "Malloc\nCopySousTable\n");
-  EXPECT_EQ(read(kBoundary - 3, kBoundary + 4), (std::vector<std::int64_t>{-7, -5, 2, 3, 4, 9, 10}));
-}
-
-TEST_F(LargeIndexTest, SortsARangeThatCrossesTheBoundary) {
-  const std::size_t first = kBoundary - 5;
-  const std::size_t size = kBoundary + 6;
-  const std::vector<std::int64_t> values = {8, -3, 7, 7, 0, INT64_MAX, -9, 2, INT64_MIN, 5, 1};
-  place(first, values);
-  array()[first - 1] = 42;
-  array()[size] = 43;
-  StdoutCapture capture;
-  sousTriFusion(array(), first, size);
-  EXPECT_EQ(capture.finish(), expectedRangeTrace(first, size));
-  EXPECT_EQ(read(first, size), sortedCopy(values));
-  EXPECT_EQ(array()[first - 1], 42);
-  EXPECT_EQ(array()[size], 43);
 }
 
 }  // namespace

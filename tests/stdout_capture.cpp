@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 
@@ -18,24 +17,17 @@ void flushStandardOutput() {
 
 StdoutCapture::StdoutCapture() {
   flushStandardOutput();
-  char path[] = "/tmp/tris-stdout-XXXXXX";
-  captureFd_ = mkstemp(path);
-  if (captureFd_ < 0) {
-    throw std::runtime_error("cannot create a capture file");
-  }
-  unlink(path);
   savedFd_ = dup(STDOUT_FILENO);
-  if (savedFd_ < 0 || dup2(captureFd_, STDOUT_FILENO) < 0) {
+  if (savedFd_ < 0) {
+    throw std::runtime_error("cannot duplicate standard output");
+  }
+  if (dup2(capture_.fd(), STDOUT_FILENO) < 0) {
+    close(savedFd_);
     throw std::runtime_error("cannot redirect standard output");
   }
 }
 
-StdoutCapture::~StdoutCapture() {
-  restore();
-  if (captureFd_ >= 0) {
-    close(captureFd_);
-  }
-}
+StdoutCapture::~StdoutCapture() { restore(); }
 
 void StdoutCapture::restore() {
   if (savedFd_ < 0) {
@@ -49,13 +41,5 @@ void StdoutCapture::restore() {
 
 std::string StdoutCapture::finish() {
   restore();
-  std::string text;
-  char chunk[4096];
-  ssize_t got = 0;
-  off_t offset = 0;
-  while ((got = pread(captureFd_, chunk, sizeof chunk, offset)) > 0) {
-    text.append(chunk, static_cast<std::size_t>(got));
-    offset += got;
-  }
-  return text;
+  return capture_.contents();
 }

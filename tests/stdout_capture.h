@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "temp_file.h"
+
 // Points file descriptor 1 at a temporary file for the capture's lifetime, so that everything
 // written to standard output, through any layer, is caught byte for byte.
 class StdoutCapture {
@@ -17,6 +19,6 @@ class StdoutCapture {
  private:
   void restore();
 
+  TempFile capture_;
   int savedFd_ = -1;
-  int captureFd_ = -1;
 };

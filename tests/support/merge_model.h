@@ -21,3 +21,11 @@ std::string expectedSortTrace(std::size_t n);
 
 // The run lengths of every merge of sorting n elements, in the order the merges happen.
 std::vector<MergeRuns> expectedMerges(std::size_t n);
+
+// The element counts of the heap requests of sorting n elements, in order: each merge's left
+// block, then its right one.
+std::vector<std::size_t> expectedRequests(std::size_t n);
+
+// The part of a trace before the "Malloc" line of its merge number `merge`, counted from 1: what
+// is written when that merge cannot have its blocks.
+std::string traceBeforeMerge(const std::string& trace, std::size_t merge);
