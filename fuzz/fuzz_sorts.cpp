@@ -4,14 +4,13 @@
 // sorted runs of any lengths; the display must write each value as std::to_chars does.
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "display_text.h"
 #include "guarded_array.h"
 #include "inputs.h"
 #include "merge_model.h"
@@ -52,14 +51,8 @@ void checkMerge(std::vector<std::int64_t> values, std::size_t middle) {
 }
 
 void checkDisplay(const std::vector<std::int64_t>& values) {
-  std::string expected;
-  for (const std::int64_t value : values) {
-    std::array<char, 24> digits{};
-    expected.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
-    expected += " \n";
-  }
   require(streamOutputOf([&] { affichertab(values.data(), static_cast<std::int32_t>(values.size())); }) ==
-          expected);
+          expectedDisplay(values));
 }
 
 }  // namespace

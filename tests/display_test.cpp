@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <limits>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "display_text.h"
 #include "inputs.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
@@ -72,17 +71,6 @@ TEST(Display, LongArraysMatchAPerElementReference) {
   EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expected);
 }
 
-// The expected text of the display, built with std::to_chars.
-std::string linesOf(const std::vector<std::int64_t>& values) {
-  std::string text;
-  for (const std::int64_t value : values) {
-    std::array<char, 24> digits{};
-    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
-    text += " \n";
-  }
-  return text;
-}
-
 // Every digit count for both signs: the values on both sides of every power of ten, zero, and
 // the extremes, then a long run of random values of random lengths.
 TEST(Display, WritesEveryValueAsToCharsDoes) {
@@ -102,7 +90,7 @@ TEST(Display, WritesEveryValueAsToCharsDoes) {
     const auto value = static_cast<std::int64_t>(random());
     values.push_back(value >> std::uniform_int_distribution<int>(0, 63)(random));
   }
-  EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), linesOf(values));
+  EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expectedDisplay(values));
 }
 
 // Lines are gathered in a block and written when the room left is less than the longest line.
@@ -115,14 +103,7 @@ TEST(Display, EveryRoomLeftAtTheEndOfABlockTakesTheLongestLine) {
   for (std::size_t shortLines = 0; shortLines < 22; ++shortLines) {
     std::vector<std::int64_t> values(shortLines, 1);
     values.resize(shortLines + kLongestLines, Int64Limits::min());
-    std::string lines;
-    for (std::size_t i = 0; i < shortLines; ++i) {
-      lines += "1 \n";
-    }
-    for (std::size_t i = 0; i < kLongestLines; ++i) {
-      lines += "-9223372036854775808 \n";
-    }
-    ASSERT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), lines)
+    ASSERT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expectedDisplay(values))
         << shortLines << " short lines first";
   }
 }
@@ -135,7 +116,7 @@ TEST(Display, WritesThroughTheCppStream) {
   const std::string streamed =
       streamOutputOf([&] { affichertab(values.data(), static_cast<std::int32_t>(values.size())); });
   EXPECT_EQ(descriptor.finish(), "");
-  EXPECT_EQ(streamed, linesOf(values));
+  EXPECT_EQ(streamed, expectedDisplay(values));
 }
 
 // The lines go through the C++ stream, in order with whatever else is written there.
