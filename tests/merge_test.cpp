@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <numeric>
 #include <random>
@@ -10,6 +11,7 @@
 #include "inputs.h"
 #include "merge_model.h"
 #include "stdout_capture.h"
+#include "stream_capture.h"
 #include "trace_texts.h"
 #include "tris.h"
 #include "untouchable_page.h"
@@ -85,6 +87,38 @@ TEST(MergeSort, SortsASubRangeAndLeavesTheRestAlone) {
   sousTriFusion(values.data(), 2, 7);
   EXPECT_EQ(capture.finish(), expectedRangeTrace(2, 7));
   EXPECT_EQ(values, (std::vector<std::int64_t>{9, 8, 3, 4, 5, 6, 7, 2, 1}));
+}
+
+// An array of `length` values whose left half holds the ranks set in `leftRanks` and whose right
+// half holds the others, each half in descending order; a rank r becomes the value r / divisor.
+std::vector<std::int64_t> halvesOfRanks(std::size_t length, std::uint32_t leftRanks, std::int64_t divisor) {
+  std::vector<std::int64_t> left;
+  std::vector<std::int64_t> right;
+  for (std::size_t rank = length; rank-- > 0;) {
+    const bool inLeft = ((leftRanks >> rank) & 1U) != 0;
+    (inLeft ? left : right).push_back(static_cast<std::int64_t>(rank) / divisor);
+  }
+  left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+// Every way the two halves of a short array can interleave, with distinct values and with pairs
+// of equal values, so that the last merge of each sort takes every path through its two runs.
+TEST(MergeSort, SortsEveryInterleavingOfTheHalvesOfShortArrays) {
+  for (const std::int64_t divisor : {1, 2}) {
+    for (std::size_t length = 2; length <= 16; ++length) {
+      const std::string trace = expectedSortTrace(length);
+      for (std::uint32_t leftRanks = 0; leftRanks < (1U << length); ++leftRanks) {
+        if (static_cast<std::size_t>(std::popcount(leftRanks)) != length / 2) {
+          continue;
+        }
+        const std::vector<std::int64_t> input = halvesOfRanks(length, leftRanks, divisor);
+        std::vector<std::int64_t> values = input;
+        ASSERT_EQ(streamOutputOf([&] { triFusion(values.data(), values.size()); }), trace);
+        ASSERT_EQ(values, sortedCopy(input)) << "length " << length << ", left ranks " << leftRanks;
+      }
+    }
+  }
 }
 
 struct MergeCase {
