@@ -136,94 +136,97 @@ class TwoEndedMerge {
  public:
   TwoEndedMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                 std::int64_t* out)
-      : left_(left),
-        right_(right),
-        out_(out),
-        n1_(n1),
-        n2_(n2),
-        frontSteps_((n1 + n2) / 2),
-        backSteps_(n1 + n2 - frontSteps_),
-        backLeft_(n1),
-        backRight_(n2),
-        backOut_(n1 + n2) {}
+      : frontLeft_(left),
+        frontRight_(right),
+        frontOut_(out),
+        backLeft_(left + n1),
+        backRight_(right + n2),
+        backOut_(out + n1 + n2),
+        leftEnd_(left + n1),
+        rightEnd_(right + n2),
+        leftBegin_(left),
+        rightBegin_(right),
+        middle_(out + (n1 + n2) / 2) {}
 
   // How many steps at both ends can be taken with no run used up at either end.
   [[nodiscard]] std::size_t uncheckedSteps() const {
-    return std::min({frontSteps_, n1_ - frontLeft_, n2_ - frontRight_, backLeft_, backRight_});
+    // The back has as many steps left as the front, or one more.
+    return std::min({count(frontOut_, middle_), count(frontLeft_, leftEnd_), count(frontRight_, rightEnd_),
+                     count(leftBegin_, backLeft_), count(rightBegin_, backRight_)});
   }
 
-  // One step at each end; at most uncheckedSteps() of them in a row.
+  // One step at each end, within uncheckedSteps().
   void step() {
     frontStep();
     backStep();
-    --frontSteps_;
-    --backSteps_;
   }
 
   // Takes the steps left, checking for used-up runs.
   void finish() {
-    for (; frontSteps_ != 0; --frontSteps_) {
+    while (frontOut_ != middle_) {
       checkedFrontStep();
     }
-    for (; backSteps_ != 0; --backSteps_) {
+    while (backOut_ != middle_) {
       checkedBackStep();
     }
   }
 
  private:
+  static std::size_t count(const std::int64_t* begin, const std::int64_t* end) {
+    return static_cast<std::size_t>(end - begin);
+  }
+
   // Places the smallest element left at the front; both runs have one there.
   void frontStep() {
-    const std::int64_t l = left_[frontLeft_];
-    const std::int64_t r = right_[frontRight_];
+    const std::int64_t l = *frontLeft_;
+    const std::int64_t r = *frontRight_;
     const bool takeLeft = l < r;
-    out_[frontOut_++] = takeLeft ? l : r;
-    frontLeft_ += static_cast<std::size_t>(takeLeft);
-    frontRight_ += static_cast<std::size_t>(!takeLeft);
+    *frontOut_++ = takeLeft ? l : r;
+    frontLeft_ += static_cast<std::ptrdiff_t>(takeLeft);
+    frontRight_ += static_cast<std::ptrdiff_t>(!takeLeft);
   }
 
   // Places the largest element left at the back; both runs have one there.
   void backStep() {
-    const std::int64_t l = left_[backLeft_ - 1];
-    const std::int64_t r = right_[backRight_ - 1];
+    const std::int64_t l = backLeft_[-1];
+    const std::int64_t r = backRight_[-1];
     const bool takeLeft = !(l < r);
-    out_[--backOut_] = takeLeft ? l : r;
-    backLeft_ -= static_cast<std::size_t>(takeLeft);
-    backRight_ -= static_cast<std::size_t>(!takeLeft);
+    *--backOut_ = takeLeft ? l : r;
+    backLeft_ -= static_cast<std::ptrdiff_t>(takeLeft);
+    backRight_ -= static_cast<std::ptrdiff_t>(!takeLeft);
   }
 
   void checkedFrontStep() {
-    if (frontLeft_ == n1_) {
-      out_[frontOut_++] = right_[frontRight_++];
-    } else if (frontRight_ == n2_) {
-      out_[frontOut_++] = left_[frontLeft_++];
+    if (frontLeft_ == leftEnd_) {
+      *frontOut_++ = *frontRight_++;
+    } else if (frontRight_ == rightEnd_) {
+      *frontOut_++ = *frontLeft_++;
     } else {
       frontStep();
     }
   }
 
   void checkedBackStep() {
-    if (backLeft_ == 0) {
-      out_[--backOut_] = right_[--backRight_];
-    } else if (backRight_ == 0) {
-      out_[--backOut_] = left_[--backLeft_];
+    if (backLeft_ == leftBegin_) {
+      *--backOut_ = *--backRight_;
+    } else if (backRight_ == rightBegin_) {
+      *--backOut_ = *--backLeft_;
     } else {
       backStep();
     }
   }
 
-  const std::int64_t* left_;
-  const std::int64_t* right_;
-  std::int64_t* out_;
-  std::size_t n1_;
-  std::size_t n2_;
-  std::size_t frontSteps_;  // steps still to take at each end
-  std::size_t backSteps_;
-  std::size_t frontLeft_ = 0;  // next unread element at the front of each run, next slot to fill
-  std::size_t frontRight_ = 0;
-  std::size_t frontOut_ = 0;
-  std::size_t backLeft_;  // one past the last unread element at the back of each run, and of the slots
-  std::size_t backRight_;
-  std::size_t backOut_;
+  const std::int64_t* frontLeft_;  // next unread element at the front of each run, next slot
+  const std::int64_t* frontRight_;
+  std::int64_t* frontOut_;
+  const std::int64_t* backLeft_;  // one past the last unread element at the back, and slot
+  const std::int64_t* backRight_;
+  std::int64_t* backOut_;
+  const std::int64_t* leftEnd_;
+  const std::int64_t* rightEnd_;
+  const std::int64_t* leftBegin_;
+  const std::int64_t* rightBegin_;
+  const std::int64_t* middle_;  // the front fills the slots before it, the back the others
 };
 
 // How many of the first `count` merged elements come from the left run. Left element a goes
