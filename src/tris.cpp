@@ -4,6 +4,7 @@
 #include <array>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 
@@ -110,15 +111,27 @@ constexpr std::array<RangeTrace, kShortRange + 1> kShortRangeTraces = [] {
   return traces;
 }();
 
+// Hands a block back to the global operator delete[].
+struct ReleaseBlock {
+  void operator()(std::int64_t* block) const noexcept { ::operator delete[](block); }
+};
+
+using Block = std::unique_ptr<std::int64_t[], ReleaseBlock>;
+
+// Asks the global operator new[] for a block of n elements. It is called as a function: the
+// request of a new-expression may be left out by the compiler when the block does not outlive
+// it, as a short merge's blocks may not, and every request is part of what the sort does.
+Block requestBlock(std::size_t n) {
+  return Block(static_cast<std::int64_t*>(::operator new[](n * sizeof(std::int64_t))));
+}
+
 // Obtains the two blocks of a merge, the left one first. Both are owned before the array is
 // touched: if the second request fails, the first is released and the array is as it was.
 struct MergeBlocks {
-  std::unique_ptr<std::int64_t[]> ag;
-  std::unique_ptr<std::int64_t[]> ad;
+  Block ag;
+  Block ad;
 
-  MergeBlocks(std::size_t n1, std::size_t n2)
-      : ag(std::make_unique_for_overwrite<std::int64_t[]>(n1)),
-        ad(std::make_unique_for_overwrite<std::int64_t[]>(n2)) {}
+  MergeBlocks(std::size_t n1, std::size_t n2) : ag(requestBlock(n1)), ad(requestBlock(n2)) {}
 
   // The left block goes back first.
   ~MergeBlocks() { ag.reset(); }
