@@ -390,21 +390,22 @@ void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& tra
 void triInsertion(std::int64_t* A, std::size_t n) {
   for (std::size_t i = 1; i < n; ++i) {
     const std::int64_t cle = A[i];
-    std::size_t j = i;
     if (cle < A[0]) {
       // The key goes to the front: every element before it moves up by one.
       std::move_backward(A, A + i, A + i + 1);
-      j = 0;
-    } else {
+      A[0] = cle;
+    } else if (A[i - 1] > cle) {
       // A[0] <= cle ends the scan, so it needs no test of the position. Unrolled, the loop no
       // longer runs at half speed when it happens to straddle a 64-byte line of code.
+      std::size_t j = i;
 #pragma GCC unroll 4
-      while (A[j - 1] > cle) {
+      do {
         A[j] = A[j - 1];
         --j;
-      }
+      } while (A[j - 1] > cle);
+      A[j] = cle;
     }
-    A[j] = cle;
+    // Otherwise the key is already in place, and nothing is written.
   }
 }
 

@@ -88,6 +88,17 @@ TEST_P(EachSortTest, WritesThroughTheCppStream) {
   EXPECT_EQ(streamed, GetParam().expectedOutput(values.size()));
 }
 
+// An element already in place is not written: sorted input in a page that can only be read.
+// (Sorting a long array in place then costs no memory for the pages it only reads.)
+TEST(InsertionSort, LeavesAnArrayAlreadyInOrderUnwritten) {
+  for (const Shape shape : {Shape::Ascending, Shape::AllEqual}) {
+    const std::vector<std::int64_t> values = makeInput(shape, 500);
+    const ReadOnlyPage page(values);
+    triInsertion(page.array(), values.size());
+    EXPECT_EQ(std::vector<std::int64_t>(page.array(), page.array() + values.size()), values);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sorts, EachSortTest, ::testing::ValuesIn(kSorts),
                          [](const auto& test) { return std::string(test.param.name); });
 
