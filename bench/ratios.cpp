@@ -12,6 +12,7 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,7 +35,7 @@ struct Contender {
 
 struct Figure {
   const char* name;
-  double target;
+  std::optional<double> target;  // none for a figure that only gives the others their scale
   Contender ours;
   Contender reference;
 };
@@ -130,6 +131,18 @@ struct ShortArraysBench {
   }
 };
 
+// The merge sort's heap requests alone for `arrays` arrays of `length` elements, which sets the
+// floor under its time.
+Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
+  return {[] {},
+          [=] {
+            for (std::size_t array = 0; array < arrays; ++array) {
+              mergeSortHeapRequests(nullptr, length);
+            }
+            return true;
+          }};
+}
+
 }  // namespace
 
 bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
@@ -156,6 +169,10 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
        mediumMerge.contender(stdStableSort)},
       {"triFusion / std::stable_sort, arrays of 1024 random", 3.0, smallMerge.contender(triFusion),
        smallMerge.contender(stdStableSort)},
+      {"  its heap requests alone, 10^6 random", std::nullopt, heapRequestsOf(1, kMergeElements),
+       merge.contender(stdStableSort)},
+      {"  its heap requests alone, arrays of 16384 random", std::nullopt,
+       heapRequestsOf(kMediumMergeArrays, 16384), mediumMerge.contender(stdStableSort)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
        0.2,
        {nothing,
@@ -187,8 +204,13 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   for (const Figure& figure : figures) {
     const double ratio = ratioOf(figure, rounds, ok);
     report << std::left << std::setw(66) << figure.name << std::right << std::fixed << std::setprecision(2)
-           << std::setw(7) << ratio << std::setw(6) << "<= " << figure.target
-           << (ratio <= figure.target ? "  met" : "  NOT MET") << "\n";
+           << std::setw(7) << ratio;
+    if (figure.target) {
+      report << std::setw(6) << "<= " << *figure.target << (ratio <= *figure.target ? "  met" : "  NOT MET");
+    } else {
+      report << "   for scale";
+    }
+    report << "\n";
   }
   report << std::flush;
   if (!ok) {
