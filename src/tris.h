@@ -5,7 +5,8 @@
 
 // In-place sorts of arrays of signed 64-bit integers into non-decreasing order.
 
-// Sorts A[0, n) by straight insertion; stable, allocates nothing, writes nothing.
+// Sorts A[0, n) by straight insertion; stable, allocates nothing, prints nothing. A key already
+// in place is only read, so an array already in order is left unwritten.
 void triInsertion(std::int64_t* A, std::size_t n);
 
 // The merge sort writes a trace to standard output as it works: "Sous Tri fusion" when a range
