@@ -137,7 +137,7 @@ Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
   return {[] {},
           [=] {
             for (std::size_t array = 0; array < arrays; ++array) {
-              mergeSortHeapRequests(nullptr, length);
+              mergeSortHeapRequests(length);
             }
             return true;
           }};

@@ -39,7 +39,7 @@ void requestsOfRange(std::size_t first, std::size_t size) {
 
 }  // namespace
 
-void mergeSortHeapRequests(std::int64_t* /*a*/, std::size_t n) { requestsOfRange(0, n); }
+void mergeSortHeapRequests(std::size_t n) { requestsOfRange(0, n); }
 
 void printfDisplay(const std::int64_t* a, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
