@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "inputs.h"
+#include "merge_model.h"
 #include "references.h"
 #include "tris.h"
 #include "utils.h"
@@ -131,13 +132,13 @@ struct ShortArraysBench {
   }
 };
 
-// The merge sort's heap requests alone for `arrays` arrays of `length` elements, which sets the
-// floor under its time.
+// The merge sort's heap requests alone for `arrays` arrays of `length` elements, in its order
+// and of its sizes, which sets the floor under its time.
 Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
   return {[] {},
-          [=] {
+          [arrays, merges = expectedMerges(length)] {
             for (std::size_t array = 0; array < arrays; ++array) {
-              mergeSortHeapRequests(length);
+              makeHeapRequests(merges);
             }
             return true;
           }};

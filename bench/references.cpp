@@ -21,25 +21,15 @@ void textbookInsertionSort(std::int64_t* a, std::size_t n) {
   }
 }
 
-namespace {
-
-// Direct calls, which the compiler must keep, unlike the requests of new-expressions.
-void requestsOfRange(std::size_t first, std::size_t size) {
-  if (first + 1 >= size) {
-    return;
+void makeHeapRequests(const std::vector<MergeRuns>& merges) {
+  for (const MergeRuns& runs : merges) {
+    // Direct calls, which the compiler must keep, unlike the requests of new-expressions.
+    void* const ag = ::operator new[](runs.left * sizeof(std::int64_t));
+    void* const ad = ::operator new[](runs.right * sizeof(std::int64_t));
+    ::operator delete[](ag);
+    ::operator delete[](ad);
   }
-  const std::size_t middle = first + (size - first) / 2;
-  requestsOfRange(first, middle);
-  requestsOfRange(middle, size);
-  void* const ag = ::operator new[]((middle - first) * sizeof(std::int64_t));
-  void* const ad = ::operator new[]((size - middle) * sizeof(std::int64_t));
-  ::operator delete[](ag);
-  ::operator delete[](ad);
 }
-
-}  // namespace
-
-void mergeSortHeapRequests(std::size_t n) { requestsOfRange(0, n); }
 
 void printfDisplay(const std::int64_t* a, std::int32_t n) {
   for (std::int32_t i = 0; i < n; ++i) {
