@@ -285,41 +285,21 @@ void mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* rig
 }
 
 // Merges the sorted runs A[0, N1) and A[N1, N1 + N2) of a short range through copies in two
-// heap blocks, as TwoEndedMerge does. A range is split with N2 equal to N1 or N1 + 1, so N1
-// steps at the front and N1 at the back never find a run used up: before its step k each end
-// has taken k < N1 elements, fewer than either run holds. An odd range's middle element is the
-// one left over. The lengths are known at compile time, so the copies and the steps unfold into
+// heap blocks. A range is split with N2 equal to N1 or N1 + 1, so N1 steps at each end never
+// find a run used up: before its step k each end has taken k < N1 elements, fewer than either
+// run holds. The lengths are known at compile time, so the copies and the steps unfold into
 // straight code.
 template <std::size_t N1, std::size_t N2>
 void mergeShortRuns(std::int64_t* A) {
   static_assert(N1 >= 1 && (N2 == N1 || N2 == N1 + 1));
   const MergeBlocks blocks(N1, N2);
-  const std::int64_t* const ag = blocks.ag.get();
-  const std::int64_t* const ad = blocks.ad.get();
   copySousTable(A, blocks.ag.get(), 0, N1);
   copySousTable(A, blocks.ad.get(), N1, N2);
-  std::size_t indg = 0;  // front of each run
-  std::size_t indd = 0;
-  std::size_t backLeft = N1;  // one past the back of each run
-  std::size_t backRight = N2;
+  TwoEndedMerge merge(blocks.ag.get(), N1, blocks.ad.get(), N2, A);
   for (std::size_t k = 0; k < N1; ++k) {
-    const bool frontTakesLeft = ag[indg] < ad[indd];
-    A[k] = frontTakesLeft ? ag[indg] : ad[indd];
-    indg += static_cast<std::size_t>(frontTakesLeft);
-    indd += static_cast<std::size_t>(!frontTakesLeft);
-    const bool backTakesLeft = !(ag[backLeft - 1] < ad[backRight - 1]);
-    A[N1 + N2 - 1 - k] = backTakesLeft ? ag[backLeft - 1] : ad[backRight - 1];
-    backLeft -= static_cast<std::size_t>(backTakesLeft);
-    backRight -= static_cast<std::size_t>(!backTakesLeft);
+    merge.step();
   }
-  if constexpr (N2 > N1) {
-    // Exactly one element is left: the left run's if it has one, else the right run's.
-    // Both are read first, so the choice needs no branch: the left one at a clamped position,
-    // the right one where it is, since the front has taken only N1 < N2 elements.
-    const std::int64_t l = ag[std::min(indg, N1 - 1)];
-    const std::int64_t r = ad[indd];
-    A[N1] = indg < backLeft ? l : r;
-  }
+  merge.finish();  // an odd range's middle element
 }
 
 // Sorts A[0, Length) with the recursion and heap requests of sortTraced but no trace; `merges`
