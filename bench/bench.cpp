@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <tris/tris.h>
+#include <tris/utils.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +21,6 @@
 #include "options.h"
 #include "ratios.h"
 #include "references.h"
-#include "tris.h"
-#include "utils.h"
 
 namespace {
 

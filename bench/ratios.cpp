@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <tris/tris.h>
+#include <tris/utils.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,8 +21,6 @@
 #include "inputs.h"
 #include "merge_model.h"
 #include "references.h"
-#include "tris.h"
-#include "utils.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 // merge sort's trace must be the model's, byte for byte, and its merge step must merge two
 // sorted runs of any lengths; the display must write each value as std::to_chars does.
 
+#include <tris/tris.h>
+#include <tris/utils.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +19,6 @@
 #include "merge_model.h"
 #include "stream_capture.h"
 #include "trace_texts.h"
-#include "tris.h"
-#include "utils.h"
 
 namespace {
 

@@ -1,3 +1,6 @@
+#include <tris/tris.h>
+#include <tris/utils.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
@@ -5,21 +8,41 @@
 #include <cstring>
 #include <iostream>
 
-#include "tris.h"
-#include "utils.h"
-
 namespace {
 
 constexpr const char* kProgramName = "tris-demo";
 constexpr std::int32_t kSampleCount = 5;
 
-// Pushes all buffered output to standard output; false when any of it could not be written.
-// errno is cleared first, so that what it holds after a failure is that failure's reason.
-bool flushStandardOutput() {
-  errno = 0;
-  std::cout.flush();
-  const bool flushed = std::fflush(stdout) == 0;
-  return flushed && std::cout.good() && std::ferror(stdout) == 0;
+// Watches standard output through the run and keeps the reason of its first failure. Under
+// line-buffered or unbuffered output (stdbuf -oL, -o0) the write that fails is an early one, and
+// errno may hold anything by the end; so the reason is read as soon as each step has written.
+class OutputWatch {
+ public:
+  // Runs one step of writing; if standard output failed in it, and had not before, keeps errno.
+  template <typename Step>
+  void step(Step writes) {
+    errno = 0;
+    writes();
+    if (!failed_ && (!std::cout.good() || std::ferror(stdout) != 0)) {
+      failed_ = true;
+      reason_ = errno;
+    }
+  }
+
+  [[nodiscard]] bool failed() const { return failed_; }
+  [[nodiscard]] int reason() const { return reason_; }  // 0 when the system gave none
+
+ private:
+  bool failed_ = false;
+  int reason_ = 0;
+};
+
+void reportWriteError(int reason) {
+  std::cerr << kProgramName << ": write error";
+  if (reason != 0) {
+    std::cerr << ": " << std::strerror(reason);
+  }
+  std::cerr << '\n';
 }
 
 }  // namespace
@@ -27,19 +50,19 @@ bool flushStandardOutput() {
 int main() {
   std::array<std::int64_t, kSampleCount> T1 = {3, 2, 5, 1, 4};
 
-  affichertab(T1.data(), kSampleCount);
-  std::cout.put('\n');
+  OutputWatch output;
+  output.step([&] { affichertab(T1.data(), kSampleCount); });
+  output.step([] { std::cout.put('\n'); });
   triInsertion(T1.data(), kSampleCount);
-  affichertab(T1.data(), kSampleCount);
+  output.step([&] { affichertab(T1.data(), kSampleCount); });
+  output.step([] {
+    std::cout.flush();
+    std::fflush(stdout);
+  });
 
   // A run whose output was lost must not look like a successful one.
-  if (!flushStandardOutput()) {
-    const int error = errno;
-    std::cerr << kProgramName << ": write error";
-    if (error != 0) {
-      std::cerr << ": " << std::strerror(error);
-    }
-    std::cerr << '\n';
+  if (output.failed()) {
+    reportWriteError(output.reason());
     return 1;
   }
   return 0;

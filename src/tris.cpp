@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <string_view>
 #include <utility>
 
@@ -16,30 +17,21 @@ constexpr std::string_view kRangeDoneLine = "Sous Tri fusion\n";
 constexpr std::string_view kBlocksObtainedLine = "Malloc\n";
 constexpr std::string_view kRunsCopiedLine = "CopySousTable\n";
 
-// Trace text is gathered in a stack block of this size and handed to std::cout when it fills.
+// Trace text is gathered in a stack block of this size and handed to the stream when it fills.
 constexpr std::size_t kTraceBlockSize = std::size_t{64} << 10;
 
 // Ranges of at most this many elements are sorted by sortShortRange.
 constexpr std::size_t kShortRange = 16;
 
-// Collects trace text and hands it to std::cout a block at a time, which costs one stream call
-// per block rather than one per line. Nothing else writes to the stream while a sort runs, so the
-// text still reaches it in program order.
+// Collects trace text and hands it to a stream a block at a time, which costs one stream call
+// per block rather than one per line.
 class Trace {
  public:
-  Trace() = default;
+  explicit Trace(std::ostream& out) : out_(out) {}
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Hands over what is left when a sort is cut short by an exception.
-  ~Trace() {
-    try {
-      flush();
-    } catch (...) {  // NOLINT(bugprone-empty-catch): the stream's state records the failure
-    }
-  }
-
-  // Appends text, which may be longer than the block.
+  // Appends text, which may be longer than the block; hands the block over each time it fills.
   void write(std::string_view text) {
     while (text.size() > block_.size() - used_) {
       const std::size_t room = block_.size() - used_;
@@ -52,18 +44,45 @@ class Trace {
     used_ += text.size();
   }
 
+  // Hands over what the block holds. What the stream throws goes on to the caller.
   void flush() {
     if (used_ != 0) {
       const auto count = static_cast<std::streamsize>(used_);
       used_ = 0;
-      std::cout.write(block_.data(), count);
+      out_.write(block_.data(), count);
+    }
+  }
+
+  // Appends text and hands everything over while another failure is on its way to the caller:
+  // that failure is the one the caller hears of, so what the stream throws now is dropped, and
+  // the stream's state keeps the record of it.
+  void flushAfterFailure(std::string_view text = {}) noexcept {
+    try {
+      write(text);
+      flush();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the stream's state records the failure
     }
   }
 
  private:
+  std::ostream& out_;
   std::array<char, kTraceBlockSize> block_;  // only the first used_ characters are ever read
   std::size_t used_ = 0;
 };
+
+// Runs traced work and hands its whole trace to the stream. When the work throws, the trace it
+// wrote is handed over before the exception goes on to the caller.
+template <typename Work>
+void runTraced(std::ostream& out, Work work) {
+  Trace trace(out);
+  try {
+    work(trace);
+  } catch (...) {
+    trace.flushAfterFailure();
+    throw;
+  }
+  trace.flush();
+}
 
 // The trace of sorting a range of a given length, and where each of its merges' lines begin.
 // The recursion splits a range by its length alone, so the text does not depend on where the
@@ -331,7 +350,7 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
   try {
     sortShortRangeOfLength(A + first, size - first, merges, std::make_index_sequence<kShortRange + 1>());
   } catch (...) {
-    trace.write(rangeTrace.before(merges));
+    trace.flushAfterFailure(rangeTrace.before(merges));
     throw;
   }
   trace.write(rangeTrace.whole());
@@ -367,7 +386,7 @@ void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& tra
 
 }  // namespace
 
-void triInsertion(std::int64_t* A, std::size_t n) {
+void triInsertion(std::int64_t* A, std::size_t n) noexcept {
   for (std::size_t i = 1; i < n; ++i) {
     const std::int64_t cle = A[i];
     if (cle < A[0]) {
@@ -389,25 +408,32 @@ void triInsertion(std::int64_t* A, std::size_t n) {
   }
 }
 
-void triFusion(std::int64_t* A, std::size_t size) {
-  Trace trace;
-  sortTraced(A, 0, size, trace);
-  trace.write(kSortDoneLine);
-  trace.flush();
+void triFusion(std::int64_t* A, std::size_t size) { triFusion(A, size, std::cout); }
+
+void triFusion(std::int64_t* A, std::size_t size, std::ostream& trace) {
+  runTraced(trace, [&](Trace& out) {
+    sortTraced(A, 0, size, out);
+    out.write(kSortDoneLine);
+  });
 }
 
 void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size) {
-  Trace trace;
-  sortTraced(A, first, size, trace);
-  trace.flush();
+  sousTriFusion(A, first, size, std::cout);
+}
+
+void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size, std::ostream& trace) {
+  runTraced(trace, [&](Trace& out) { sortTraced(A, first, size, out); });
 }
 
 void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size) {
-  Trace trace;
-  mergeTraced(A, first, middle, size, trace);
-  trace.flush();
+  fusion(A, first, middle, size, std::cout);
 }
 
-void copySousTable(const std::int64_t* mainT, std::int64_t* underT, std::size_t id, std::size_t size) {
+void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size, std::ostream& trace) {
+  runTraced(trace, [&](Trace& out) { mergeTraced(A, first, middle, size, out); });
+}
+
+void copySousTable(const std::int64_t* mainT, std::int64_t* underT, std::size_t id,
+                   std::size_t size) noexcept {
   std::copy_n(mainT + id, size, underT);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iostream>
+#include <ostream>
 
 namespace {
 
@@ -94,19 +95,21 @@ char* writeLine(char* out, std::int64_t value) {
 
 }  // namespace
 
-void affichertab(const std::int64_t* A, std::int32_t n) {
+void affichertab(const std::int64_t* A, std::int32_t n) { affichertab(A, n, std::cout); }
+
+void affichertab(const std::int64_t* A, std::int32_t n, std::ostream& out) {
   std::array<char, kBlockSize> block;  // only the part before end is ever read
   char* const begin = block.data();
   char* const limit = begin + block.size();
   char* end = begin;
   for (std::int32_t i = 0; i < n; ++i) {
     if (static_cast<std::size_t>(limit - end) < kLongestLine) {
-      std::cout.write(begin, end - begin);
+      out.write(begin, end - begin);
       end = begin;
     }
     end = writeLine(end, A[i]);
   }
   if (end != begin) {
-    std::cout.write(begin, end - begin);
+    out.write(begin, end - begin);
   }
 }

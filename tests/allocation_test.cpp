@@ -2,19 +2,22 @@
 // builds an executable of its own, since the replacement holds for the whole program.
 
 #include <gtest/gtest.h>
+#include <tris/tris.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <ios>
 #include <new>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "inputs.h"
+#include "limited_buffer.h"
 #include "merge_model.h"
 #include "stdout_capture.h"
-#include "tris.h"
 
 namespace {
 
@@ -248,6 +251,46 @@ TEST(MergeSortHeap, ARefusedRequestInTheMergeStepLeavesTheArrayAsItWas) {
     }
     EXPECT_EQ(capture.finish(), "") << "request " << refused;
     EXPECT_EQ(values, input) << "request " << refused;
+  }
+}
+
+// A stream that throws at its first hand-over, in the middle of a sort long enough to need
+// several blocks of trace: the merge under way gives its blocks back as the exception passes.
+TEST(MergeSortHeap, AThrowingStreamLeavesNoBlockBehind) {
+  const std::vector<std::int64_t> input = shuffledValues(3000);
+  std::vector<std::int64_t> values = input;
+  LimitedBuffer buffer(0, LimitedBuffer::WhenFull::Refuse);
+  std::ostream trace(&buffer);
+  trace.exceptions(std::ios::badbit);
+  {
+    const HeapWatch watch;
+    EXPECT_THROW(triFusion(values.data(), values.size(), trace), std::ios_base::failure);
+    EXPECT_EQ(heapLog.live, 0U);
+    EXPECT_GT(heapLog.requests, 0U);
+  }
+  EXPECT_EQ(sortedCopy(values), sortedCopy(input));
+}
+
+// The first failure is the one that reaches the caller: when the stream throws as it takes the
+// trace written before a refused request, std::bad_alloc still propagates, and the stream's
+// state records its own failure. Requests 1 and 7 fall in short ranges, 38 in the merge of two
+// ranges of 10, which hands over its trace by another path.
+TEST(MergeSortHeap, ARefusedRequestReachesTheCallerEvenWhenTheStreamThrowsToo) {
+  for (const std::size_t refused : {1UL, 7UL, 38UL}) {
+    SCOPED_TRACE("request " + std::to_string(refused));
+    const std::vector<std::int64_t> input = shuffledValues(40);
+    std::vector<std::int64_t> values = input;
+    LimitedBuffer buffer(0, LimitedBuffer::WhenFull::Refuse);
+    std::ostream trace(&buffer);
+    trace.exceptions(std::ios::badbit);
+    {
+      const HeapWatch watch(refused);
+      EXPECT_THROW(triFusion(values.data(), values.size(), trace), std::bad_alloc);
+      EXPECT_EQ(heapLog.live, 0U);
+    }
+    EXPECT_TRUE(trace.bad());
+    EXPECT_EQ(buffer.offers(), 1U);
+    EXPECT_EQ(sortedCopy(values), sortedCopy(input));
   }
 }
 

@@ -14,6 +14,10 @@ namespace {
 // Where the demo's standard output goes in one run.
 enum class Output { Captured, DevFull, Closed };
 
+// How the demo's standard output is buffered: as the C library chooses (fully, for a file), or
+// by line or not at all, as stdbuf sets it.
+enum class Buffering { Default, Line, None };
+
 struct DemoRun {
   int exitStatus = -1;
   std::string out;
@@ -21,9 +25,21 @@ struct DemoRun {
   std::string stdinLeft;  // what was still unread on standard input after the run
 };
 
+// The command that runs the demo with the given buffering and arguments.
+std::vector<std::string> demoCommand(const std::vector<std::string>& arguments, Buffering buffering) {
+  std::vector<std::string> words;
+  if (buffering != Buffering::Default) {
+    words = {"stdbuf", buffering == Buffering::Line ? "-oL" : "-o0"};
+  }
+  words.emplace_back(TRIS_DEMO_PATH);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return words;
+}
+
 // Runs the built demo with the given arguments; its standard input is a pipe holding a few
 // bytes, so that any read of it shows in what is left.
-DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Output::Captured) {
+DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Output::Captured,
+                Buffering buffering = Buffering::Default) {
   constexpr const char* kStdinBytes = "unread input\n";
   DemoRun run;
   int stdinPipe[2];
@@ -53,8 +69,7 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
   }
   posix_spawn_file_actions_adddup2(&actions, err.fd(), STDERR_FILENO);
 
-  std::vector<std::string> words = {TRIS_DEMO_PATH};
-  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> words = demoCommand(arguments, buffering);
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (std::string& word : words) {
@@ -62,10 +77,21 @@ DemoRun runDemo(const std::vector<std::string>& arguments, Output output = Outpu
   }
   argv.push_back(nullptr);
 
+  // stdbuf preloads a library of its own, which AddressSanitizer would refuse to run after.
+  std::string asanOptions = "ASAN_OPTIONS=verify_asan_link_order=0";
+  std::vector<char*> environment;
+  if (buffering != Buffering::Default) {
+    environment.push_back(asanOptions.data());
+  }
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.push_back(*variable);
+  }
+  environment.push_back(nullptr);
+
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, TRIS_DEMO_PATH, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(spawned, 0) << "cannot start " << TRIS_DEMO_PATH;
+  EXPECT_EQ(spawned, 0) << "cannot start " << argv[0];
   int status = 0;
   if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
     run.exitStatus = WEXITSTATUS(status);
@@ -99,15 +125,18 @@ INSTANTIATE_TEST_SUITE_P(Arguments, DemoArgumentsTest,
 struct FailedOutputCase {
   const char* name;
   Output output;
+  Buffering buffering;
   const char* expectedError;
 };
 
 void PrintTo(const FailedOutputCase& failure, std::ostream* out) { *out << failure.name; }
 
+constexpr const char* kDeviceFull = "tris-demo: write error: No space left on device\n";
+
 class DemoOutputFailureTest : public ::testing::TestWithParam<FailedOutputCase> {};
 
 TEST_P(DemoOutputFailureTest, ReportsTheLostOutputAndFails) {
-  const DemoRun run = runDemo({}, GetParam().output);
+  const DemoRun run = runDemo({}, GetParam().output, GetParam().buffering);
   EXPECT_EQ(run.err, GetParam().expectedError);
   EXPECT_EQ(run.exitStatus, 1);
 }
@@ -115,8 +144,14 @@ TEST_P(DemoOutputFailureTest, ReportsTheLostOutputAndFails) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, DemoOutputFailureTest,
     ::testing::Values(
-        FailedOutputCase{"device_full", Output::DevFull, "tris-demo: write error: No space left on device\n"},
-        FailedOutputCase{"closed", Output::Closed, "tris-demo: write error: Bad file descriptor\n"}),
+        FailedOutputCase{"device_full", Output::DevFull, Buffering::Default, kDeviceFull},
+        // The first write fails, long before the last flush: its reason is kept.
+        FailedOutputCase{"device_full_line_buffered", Output::DevFull, Buffering::Line, kDeviceFull},
+        FailedOutputCase{"device_full_unbuffered", Output::DevFull, Buffering::None, kDeviceFull},
+        FailedOutputCase{"closed", Output::Closed, Buffering::Default,
+                         "tris-demo: write error: Bad file descriptor\n"},
+        FailedOutputCase{"closed_unbuffered", Output::Closed, Buffering::None,
+                         "tris-demo: write error: Bad file descriptor\n"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tris/utils.h>
 
 #include <cstdint>
 #include <iostream>
@@ -11,7 +12,6 @@
 #include "inputs.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
-#include "utils.h"
 
 namespace {
 

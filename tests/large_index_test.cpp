@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <tris/tris.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,7 +14,6 @@
 #include "merge_model.h"
 #include "stdout_capture.h"
 #include "trace_texts.h"
-#include "tris.h"
 
 namespace {
 

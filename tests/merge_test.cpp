@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <tris/tris.h>
 
 #include <algorithm>
 #include <bit>
@@ -13,7 +14,6 @@
 #include "stdout_capture.h"
 #include "stream_capture.h"
 #include "trace_texts.h"
-#include "tris.h"
 #include "untouchable_page.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // range; and on standard output exactly their trace, which for the insertion sort is nothing.
 
 #include <gtest/gtest.h>
+#include <tris/tris.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +17,6 @@
 #include "sort_cases.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
-#include "tris.h"
 #include "untouchable_page.h"
 
 namespace {
