@@ -19,4 +19,23 @@ file(RELATIVE_PATH TRIS_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tris.pc.in ${PROJECT_BINARY_DIR}/tris.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/tris.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/tris-demo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The man page goes in compressed, as man pages are, by gzip -n (no time stamp, so the same page
+# gives the same bytes); without gzip it goes in as it is, which man reads as well.
+if(TRIS_BUILD_DEMO)
+  set(TRIS_MAN_PAGE ${PROJECT_SOURCE_DIR}/docs/tris-demo.1)
+  find_program(TRIS_GZIP gzip)
+  if(TRIS_GZIP)
+    set(TRIS_MAN_PAGE_COPY ${PROJECT_BINARY_DIR}/man/tris-demo.1)
+    add_custom_command(
+      OUTPUT ${TRIS_MAN_PAGE_COPY}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${TRIS_MAN_PAGE} ${TRIS_MAN_PAGE_COPY}
+      COMMAND ${TRIS_GZIP} -9nf ${TRIS_MAN_PAGE_COPY}
+      DEPENDS ${TRIS_MAN_PAGE}
+      COMMENT "Compressing the man page"
+      VERBATIM)
+    add_custom_target(tris-man-page ALL DEPENDS ${TRIS_MAN_PAGE_COPY}.gz)
+    install(FILES ${TRIS_MAN_PAGE_COPY}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${TRIS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endif()

@@ -1,0 +1,38 @@
+# Run by CPack once the files are staged (CPACK_PRE_BUILD_SCRIPTS): adds what only a Debian
+# package holds, in Debian's places: the copyright file in Debian's machine-readable format, the
+# changelog, and the lintian override of the static demo.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
+
+set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
+set(doc ${staged}/share/doc/${CPACK_PACKAGE_NAME})
+set(debian ${CPACK_TRIS_SOURCE_DIR}/cmake/debian)
+
+# The copyright file: a header, then the licence's terms, each line indented by one space and
+# each empty line written as " .".
+file(READ ${CPACK_TRIS_SOURCE_DIR}/LICENSE licence)
+string(REGEX REPLACE "^MIT License\n\nCopyright [^\n]*\n\n" "" terms "${licence}")
+string(STRIP "${terms}" terms)
+string(REPLACE "\n\n" "\n.\n" terms "${terms}")
+string(REPLACE "\n" "\n " terms " ${terms}")
+set(copyright "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: ${CPACK_PACKAGE_NAME}
+Upstream-Contact: ${CPACK_PACKAGE_CONTACT}
+
+Files: *
+Copyright: 2026 ${CPACK_PACKAGE_VENDOR}
+License: Expat
+
+License: Expat
+${terms}
+")
+file(WRITE ${doc}/copyright "${copyright}")
+
+# A package whose version has no Debian revision is a native one: its changelog is changelog.gz,
+# compressed without a time stamp.
+set(TRIS_RELEASE_DATE "${CPACK_TRIS_RELEASE_DATE}")
+configure_file(${debian}/changelog.in ${doc}/changelog @ONLY)
+execute_process(COMMAND gzip -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
+
+configure_file(${debian}/lintian-overrides ${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME} COPYONLY)
