@@ -25,6 +25,7 @@
 namespace {
 
 using SortFunction = void (*)(std::int64_t*, std::size_t);
+using DisplayFunction = void (*)(const std::int64_t*, std::int32_t);
 
 // Each iteration sorts a fresh copy of the unsorted input; the copy is timed too, the same for
 // every sort.
@@ -42,7 +43,7 @@ void sortBenchmark(benchmark::State& state, SortFunction sort, Shape shape) {
   state.SetComplexityN(state.range(0));
 }
 
-void displayBenchmark(benchmark::State& state, void (*display)(const std::int64_t*, std::int32_t)) {
+void displayBenchmark(benchmark::State& state, DisplayFunction display) {
   const std::vector<std::int64_t> values = makeInput(Shape::Random, static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
     display(values.data(), static_cast<std::int32_t>(values.size()));
@@ -72,7 +73,8 @@ void registerBenchmarks() {
   registerSort("triFusion", triFusion, kLargest, benchmark::oNLogN);
   registerSort("std::sort", stdSort, kLargest, benchmark::oNLogN);
   registerSort("std::stable_sort", stdStableSort, kLargest, benchmark::oNLogN);
-  benchmark::RegisterBenchmark("affichertab", displayBenchmark, affichertab)->Range(1 << 10, 1 << 16);
+  benchmark::RegisterBenchmark("affichertab", displayBenchmark, static_cast<DisplayFunction>(affichertab))
+      ->Range(1 << 10, 1 << 16);
   benchmark::RegisterBenchmark("printf_per_element", displayBenchmark, printfDisplay)
       ->Range(1 << 10, 1 << 16);
 }

@@ -25,6 +25,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// A sort of an array and its length; a plain function, so that an overloaded name picks its form.
+using SortFunction = void (*)(std::int64_t*, std::size_t);
 
 // One contender of a figure: only run() is timed. run() and verify() return false when the run
 // failed or gave a wrong result.
@@ -93,7 +95,7 @@ struct SortBench {
 
   explicit SortBench(std::vector<std::int64_t> values) : input(std::move(values)), work(input.size()) {}
 
-  Contender contender(const std::function<void(std::int64_t*, std::size_t)>& sort) {
+  Contender contender(SortFunction sort) {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
               sort(work.data(), work.size());
@@ -112,7 +114,7 @@ struct ShortArraysBench {
   ShortArraysBench(std::size_t arrayLength, std::size_t arrays, std::uint64_t seed)
       : length(arrayLength), input(makeInput(Shape::Random, arrays * arrayLength, seed)), work(input) {}
 
-  Contender contender(const std::function<void(std::int64_t*, std::size_t)>& sort) {
+  Contender contender(SortFunction sort) {
     return {[this] { std::copy(input.begin(), input.end(), work.begin()); },
             [this, sort] {
               for (std::size_t offset = 0; offset < work.size(); offset += length) {
