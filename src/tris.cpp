@@ -9,7 +9,12 @@
 #include <string_view>
 #include <utility>
 
+#include "merge_kernels.h"
+
 namespace {
+
+using tris::detail::mergeRuns;
+using tris::detail::TwoEndedMerge;
 
 // The merge sort's trace lines.
 constexpr std::string_view kSortDoneLine = "Tri fusion\n";
@@ -32,16 +37,15 @@ class Trace {
   Trace& operator=(const Trace&) = delete;
 
   // Appends text, which may be longer than the block; hands the block over each time it fills.
+  // The common case comes first and alone, so that a trace line's copy, of a length known where
+  // it is written, compiles to a few moves rather than a call.
   void write(std::string_view text) {
-    while (text.size() > block_.size() - used_) {
-      const std::size_t room = block_.size() - used_;
-      std::copy_n(text.begin(), room, block_.data() + used_);
-      used_ += room;
-      text.remove_prefix(room);
-      flush();
+    if (text.size() <= block_.size() - used_) {
+      std::copy(text.begin(), text.end(), block_.data() + used_);
+      used_ += text.size();
+      return;
     }
-    std::copy(text.begin(), text.end(), block_.data() + used_);
-    used_ += text.size();
+    writeAcrossBlocks(text);
   }
 
   // Hands over what the block holds. What the stream throws goes on to the caller.
@@ -65,6 +69,19 @@ class Trace {
   }
 
  private:
+  // Fills the block, hands it over, and goes on with the rest of the text.
+  void writeAcrossBlocks(std::string_view text) {
+    while (text.size() > block_.size() - used_) {
+      const std::size_t room = block_.size() - used_;
+      std::copy_n(text.begin(), room, block_.data() + used_);
+      used_ += room;
+      text.remove_prefix(room);
+      flush();
+    }
+    std::copy(text.begin(), text.end(), block_.data() + used_);
+    used_ += text.size();
+  }
+
   std::ostream& out_;
   std::array<char, kTraceBlockSize> block_;  // only the first used_ characters are ever read
   std::size_t used_ = 0;
@@ -157,151 +174,6 @@ struct MergeBlocks {
   MergeBlocks(const MergeBlocks&) = delete;
   MergeBlocks& operator=(const MergeBlocks&) = delete;
 };
-
-// Merges the sorted runs left[0, n1) and right[0, n2) into out[0, n1 + n2), each element landing
-// where the plain front-to-back merge would put it: elements rank by value and, on equal values,
-// the right run's first. The output is filled from the front (smallest first) and from the back
-// (largest first) in the same loop; the two ends hold disjoint elements, so the two chains of
-// comparisons are independent and run side by side in the processor. Each step is written
-// without a branch on the comparison, which is unpredictable.
-class TwoEndedMerge {
- public:
-  TwoEndedMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-                std::int64_t* out)
-      : frontLeft_(left),
-        frontRight_(right),
-        frontOut_(out),
-        backLeft_(left + n1),
-        backRight_(right + n2),
-        backOut_(out + n1 + n2),
-        leftEnd_(left + n1),
-        rightEnd_(right + n2),
-        leftBegin_(left),
-        rightBegin_(right),
-        middle_(out + (n1 + n2) / 2) {}
-
-  // How many steps at both ends can be taken with no run used up at either end.
-  [[nodiscard]] std::size_t uncheckedSteps() const {
-    // The back has as many steps left as the front, or one more.
-    return std::min({count(frontOut_, middle_), count(frontLeft_, leftEnd_), count(frontRight_, rightEnd_),
-                     count(leftBegin_, backLeft_), count(rightBegin_, backRight_)});
-  }
-
-  // One step at each end, within uncheckedSteps().
-  void step() {
-    frontStep();
-    backStep();
-  }
-
-  // Takes the steps left, checking for used-up runs.
-  void finish() {
-    while (frontOut_ != middle_) {
-      checkedFrontStep();
-    }
-    while (backOut_ != middle_) {
-      checkedBackStep();
-    }
-  }
-
- private:
-  static std::size_t count(const std::int64_t* begin, const std::int64_t* end) {
-    return static_cast<std::size_t>(end - begin);
-  }
-
-  // Places the smallest element left at the front; both runs have one there.
-  void frontStep() {
-    const std::int64_t l = *frontLeft_;
-    const std::int64_t r = *frontRight_;
-    const bool takeLeft = l < r;
-    *frontOut_++ = takeLeft ? l : r;
-    frontLeft_ += static_cast<std::ptrdiff_t>(takeLeft);
-    frontRight_ += static_cast<std::ptrdiff_t>(!takeLeft);
-  }
-
-  // Places the largest element left at the back; both runs have one there.
-  void backStep() {
-    const std::int64_t l = backLeft_[-1];
-    const std::int64_t r = backRight_[-1];
-    const bool takeLeft = !(l < r);
-    *--backOut_ = takeLeft ? l : r;
-    backLeft_ -= static_cast<std::ptrdiff_t>(takeLeft);
-    backRight_ -= static_cast<std::ptrdiff_t>(!takeLeft);
-  }
-
-  void checkedFrontStep() {
-    if (frontLeft_ == leftEnd_) {
-      *frontOut_++ = *frontRight_++;
-    } else if (frontRight_ == rightEnd_) {
-      *frontOut_++ = *frontLeft_++;
-    } else {
-      frontStep();
-    }
-  }
-
-  void checkedBackStep() {
-    if (backLeft_ == leftBegin_) {
-      *--backOut_ = *--backRight_;
-    } else if (backRight_ == rightBegin_) {
-      *--backOut_ = *--backLeft_;
-    } else {
-      backStep();
-    }
-  }
-
-  const std::int64_t* frontLeft_;  // next unread element at the front of each run, next slot
-  const std::int64_t* frontRight_;
-  std::int64_t* frontOut_;
-  const std::int64_t* backLeft_;  // one past the last unread element at the back, and slot
-  const std::int64_t* backRight_;
-  std::int64_t* backOut_;
-  const std::int64_t* leftEnd_;
-  const std::int64_t* rightEnd_;
-  const std::int64_t* leftBegin_;
-  const std::int64_t* rightBegin_;
-  const std::int64_t* middle_;  // the front fills the slots before it, the back the others
-};
-
-// How many of the first `count` merged elements come from the left run. Left element a goes
-// before right element b exactly when left[a] < right[b], so the answer is the first i at which
-// left[i] no longer goes before right[count - i - 1]; that test turns false once and stays false.
-std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::size_t n1,
-                             const std::int64_t* right, std::size_t n2) {
-  std::size_t low = count > n2 ? count - n2 : 0;
-  std::size_t high = std::min(count, n1);
-  while (low < high) {
-    const std::size_t i = low + (high - low) / 2;
-    if (left[i] < right[count - i - 1]) {
-      low = i + 1;
-    } else {
-      high = i;
-    }
-  }
-  return low;
-}
-
-// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2) as TwoEndedMerge does. The output is
-// first split at its middle, so that the two halves are two independent two-ended merges whose
-// four chains of comparisons run side by side.
-void mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-               std::int64_t* out) {
-  const std::size_t half = (n1 + n2) / 2;
-  const std::size_t i = leftShareOfFirst(half, left, n1, right, n2);
-  const std::size_t j = half - i;
-  TwoEndedMerge lower(left, i, right, j, out);
-  TwoEndedMerge upper(left + i, n1 - i, right + j, n2 - j, out + half);
-  for (;;) {
-    const std::size_t steps = std::min(lower.uncheckedSteps(), upper.uncheckedSteps());
-    if (steps == 0) {
-      break;
-    }
-    for (std::size_t step = 0; step < steps; ++step) {
-      lower.step();
-      upper.step();
-    }
-  }
-  lower.finish();
-  upper.finish();
-}
 
 // Merges the sorted runs A[0, N1) and A[N1, N1 + N2) of a short range through copies in two
 // heap blocks. A range is split with N2 equal to N1 or N1 + 1, so N1 steps at each end never

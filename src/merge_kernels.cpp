@@ -1,0 +1,310 @@
+#include "merge_kernels.h"
+
+#if defined(__x86_64__) && !defined(TRIS_NO_VECTOR_MERGE)
+#define TRIS_VECTOR_MERGE_BUILT 1
+#include <immintrin.h>
+
+#include <array>
+#include <utility>
+#endif
+
+namespace tris::detail {
+
+// Left element a goes before right element b exactly when left[a] < right[b], so the answer is
+// the first i at which left[i] no longer goes before right[count - i - 1]; that test turns false
+// once and stays false.
+std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::size_t n1,
+                             const std::int64_t* right, std::size_t n2) {
+  const std::size_t low = count > n2 ? count - n2 : 0;
+  const std::size_t high = std::min(count, n1);
+  if (low == high) {
+    return low;
+  }
+  const auto goesBefore = [&](std::size_t i) { return left[i] < right[count - i - 1]; };
+  // The answer lies in [base, base + width]. Each round keeps one half of the range by a choice
+  // made with arithmetic, which compilers do not turn into a branch: a branch on it would
+  // mispredict half the time.
+  std::size_t base = low;
+  std::size_t width = high - low;
+  while (width > 1) {
+    const std::size_t half = width / 2;
+    base = goesBefore(base + half) ? base + half : base;
+    width -= half;
+  }
+  return base + static_cast<std::size_t>(goesBefore(base));
+}
+
+// The output is first split at its middle, so that the two halves are two independent two-ended
+// merges whose four chains of comparisons run side by side.
+void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                 std::int64_t* out) {
+  const std::size_t half = (n1 + n2) / 2;
+  const std::size_t i = leftShareOfFirst(half, left, n1, right, n2);
+  const std::size_t j = half - i;
+  TwoEndedMerge lower(left, i, right, j, out);
+  TwoEndedMerge upper(left + i, n1 - i, right + j, n2 - j, out + half);
+  for (;;) {
+    const std::size_t steps = std::min(lower.uncheckedSteps(), upper.uncheckedSteps());
+    if (steps == 0) {
+      break;
+    }
+    for (std::size_t step = 0; step < steps; ++step) {
+      lower.step();
+      upper.step();
+    }
+  }
+  lower.finish();
+  upper.finish();
+}
+
+#if TRIS_VECTOR_MERGE_BUILT
+
+namespace {
+
+// Four elements in one 256-bit register, lane 0 first. Every function that touches one is
+// compiled for AVX2 alone, so that the rest of the program runs on any x86-64 processor.
+using Lanes = __m256i;
+
+[[gnu::target("avx2")]] Lanes loadLanes(const std::int64_t* from) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+}
+
+[[gnu::target("avx2")]] void storeLanes(std::int64_t* to, Lanes lanes) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), lanes);
+}
+
+// Lane 3 to lane 0, 2 to 1, 1 to 2, 0 to 3: ascending order becomes descending.
+[[gnu::target("avx2")]] Lanes reversed(Lanes lanes) {
+  return _mm256_permute4x64_epi64(lanes, _MM_SHUFFLE(0, 1, 2, 3));
+}
+
+// A compare-exchange of each lane with its partner, the lane at the same place in `partners`.
+// AVX2 has a 64-bit signed comparison but no 64-bit min or max, so each lane compares and then
+// chooses: where its bit of `keepLarger` is clear it keeps the smaller of the two, where it is set
+// the larger. Equal elements are interchangeable, so a tie may go either way.
+[[gnu::target("avx2")]] Lanes exchange(Lanes lanes, Lanes partners, Lanes keepLarger) {
+  const Lanes greater = _mm256_cmpgt_epi64(lanes, partners);  // all ones where lane > partner
+  // Take the partner where it is smaller and the smaller is kept, or larger and the larger is.
+  return _mm256_blendv_epi8(lanes, partners, _mm256_xor_si256(greater, keepLarger));
+}
+
+// Which lanes keep the larger element of their pair, in the two levels of sortBitonic.
+struct SortDirection {
+  Lanes halves;  // pairs 0-2 and 1-3
+  Lanes pairs;   // pairs 0-1 and 2-3
+};
+
+[[gnu::target("avx2")]] SortDirection ascending() {
+  return {_mm256_setr_epi64x(0, 0, -1, -1), _mm256_setr_epi64x(0, -1, 0, -1)};
+}
+
+[[gnu::target("avx2")]] SortDirection descending() {
+  return {_mm256_setr_epi64x(-1, -1, 0, 0), _mm256_setr_epi64x(-1, 0, -1, 0)};
+}
+
+// Sorts four lanes that hold a bitonic sequence (one that rises then falls, or falls then rises)
+// in the given direction, by the two levels of a bitonic merge network.
+[[gnu::target("avx2")]] Lanes sortBitonic(Lanes lanes, const SortDirection& direction) {
+  // Level 1, lane 0 meets lane 2 and lane 1 meets lane 3: the two 128-bit halves are swapped to
+  // give each lane its partner (vperm2i128, which takes half the time of a vpermq on AMD's Zen 2).
+  // The smaller two go to one half, the larger two to the other.
+  lanes = exchange(lanes, _mm256_permute2x128_si256(lanes, lanes, 0x01), direction.halves);
+  // Level 2, lane 0 meets lane 1 and lane 2 meets lane 3: the two elements of each 128-bit half
+  // are swapped, which needs no move across the halves.
+  return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
+}
+
+// Merges [a, aEnd) and [b, bEnd), any lengths, into out and returns the end of what it wrote.
+// The choice of each element is made without a branch; only the ends of the runs are tested.
+std::int64_t* mergeTail(const std::int64_t* a, const std::int64_t* aEnd, const std::int64_t* b,
+                        const std::int64_t* bEnd, std::int64_t* out) {
+  while (a != aEnd && b != bEnd) {
+    const std::int64_t x = *a;
+    const std::int64_t y = *b;
+    const bool takeB = y < x;
+    *out++ = takeB ? y : x;
+    a += static_cast<std::ptrdiff_t>(!takeB);
+    b += static_cast<std::ptrdiff_t>(takeB);
+  }
+  return std::copy(b, bEnd, std::copy(a, aEnd, out));
+}
+
+// `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
+// the plain conditional into a branch, which mispredicts on every other step of a merge.
+const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
+  const auto a = reinterpret_cast<std::uintptr_t>(first);
+  const auto b = reinterpret_cast<std::uintptr_t>(second);
+  const std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
+  return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
+}
+
+// One merge of left[0, n1) and right[0, n2) into out, four elements a step, for runs of at
+// least four elements each. The register `largest_` holds the four elements taken from the runs
+// and not yet written, in descending order. A step takes the next four elements of the run
+// whose next element is smaller, and writes the smallest four of the eight in ascending order:
+// each of those is at most every element left in either run, since the other run's next element
+// is at least every element taken so far. Steps read four elements of a run, so they are taken
+// only while both runs hold four or more; finish() merges what is left with scalar code.
+class VectorMerge {
+ public:
+  // Takes the first four elements of each run and writes the smallest four of them.
+  [[gnu::target("avx2")]] VectorMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                                      std::size_t n2, std::int64_t* out)
+      : left_(left + 4),
+        right_(right + 4),
+        out_(out),
+        leftEnd_(left + n1),
+        rightEnd_(right + n2),
+        largest_(reversed(loadLanes(right))) {
+    writeSmallest(loadLanes(left));
+  }
+
+  // How many steps can be taken before a run might hold fewer than four elements.
+  [[nodiscard]] std::size_t uncheckedSteps() const {
+    return static_cast<std::size_t>(std::min(leftEnd_ - left_, rightEnd_ - right_)) / 4;
+  }
+
+  // One step, within uncheckedSteps().
+  [[gnu::target("avx2")]] void step() {
+    const bool takeLeft = *left_ < *right_;
+    const Lanes next = loadLanes(chosen(takeLeft, left_, right_));
+    left_ += 4 * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += 4 * static_cast<std::ptrdiff_t>(!takeLeft);
+    writeSmallest(next);
+  }
+
+  // Takes the steps left, then merges the four held elements and what is left of both runs.
+  [[gnu::target("avx2")]] void finish() {
+    for (std::size_t steps = uncheckedSteps(); steps != 0; steps = uncheckedSteps()) {
+      for (std::size_t k = 0; k < steps; ++k) {
+        step();
+      }
+    }
+    // One run holds fewer than four elements: the held four are merged with it first, in a
+    // block of at most seven on the stack, and that with the other run into the output.
+    std::array<std::int64_t, 4> held{};
+    storeLanes(held.data(), reversed(largest_));
+    const bool leftIsShort = leftEnd_ - left_ < 4;
+    std::array<std::int64_t, 7> head{};
+    std::int64_t* const headEnd =
+        mergeTail(held.data(), held.data() + held.size(), leftIsShort ? left_ : right_,
+                  leftIsShort ? leftEnd_ : rightEnd_, head.data());
+    mergeTail(head.data(), headEnd, leftIsShort ? right_ : left_, leftIsShort ? rightEnd_ : leftEnd_, out_);
+  }
+
+ private:
+  // Merges `next`, ascending, with the held four and writes the smallest four.
+  [[gnu::target("avx2")]] void writeSmallest(Lanes next) {
+    // Lane i of the held four, descending, meets lane i of the next four, ascending: the eight
+    // form a bitonic sequence, so the smaller of each pair are the smallest four, the larger the
+    // largest four, and each four is itself bitonic.
+    const Lanes greater = _mm256_cmpgt_epi64(largest_, next);
+    const Lanes smallest = _mm256_blendv_epi8(largest_, next, greater);
+    const Lanes largest = _mm256_blendv_epi8(next, largest_, greater);
+    storeLanes(out_, sortBitonic(smallest, ascending()));
+    out_ += 4;
+    largest_ = sortBitonic(largest, descending());
+  }
+
+  const std::int64_t* left_;  // next unread element of each run
+  const std::int64_t* right_;
+  std::int64_t* out_;  // next place to write
+  const std::int64_t* leftEnd_;
+  const std::int64_t* rightEnd_;
+  Lanes largest_;
+};
+
+// A part of a merge: runs that merge into out independently of the other parts.
+struct MergePart {
+  const std::int64_t* left;
+  std::size_t n1;
+  const std::int64_t* right;
+  std::size_t n2;
+  std::int64_t* out;
+
+  [[nodiscard]] bool fitsVectorMerge() const { return n1 >= 4 && n2 >= 4; }
+};
+
+// Splits the merge into Parts parts of equal output, by the split search.
+template <std::size_t Parts>
+std::array<MergePart, Parts> splitIntoParts(const std::int64_t* left, std::size_t n1,
+                                            const std::int64_t* right, std::size_t n2, std::int64_t* out) {
+  std::array<MergePart, Parts> parts{};
+  std::size_t leftDone = 0;
+  std::size_t outDone = 0;
+  for (std::size_t part = 0; part < Parts; ++part) {
+    const std::size_t outEnd = part + 1 == Parts ? n1 + n2 : (n1 + n2) * (part + 1) / Parts;
+    const std::size_t leftEnd = part + 1 == Parts ? n1 : leftShareOfFirst(outEnd, left, n1, right, n2);
+    const std::size_t rightDone = outDone - leftDone;
+    parts[part] = {left + leftDone, leftEnd - leftDone, right + rightDone, (outEnd - leftEnd) - rightDone,
+                   out + outDone};
+    leftDone = leftEnd;
+    outDone = outEnd;
+  }
+  return parts;
+}
+
+// Merges the parts side by side, a step of each in turn, while every one of them can step; then
+// each finishes on its own.
+template <std::size_t... P>
+[[gnu::target("avx2")]] void mergeSideBySide(const std::array<MergePart, sizeof...(P)>& parts,
+                                             std::index_sequence<P...> /*each part*/) {
+  std::array<VectorMerge, sizeof...(P)> merges = {
+      VectorMerge(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
+  for (std::size_t steps = std::min({merges[P].uncheckedSteps()...}); steps != 0;
+       steps = std::min({merges[P].uncheckedSteps()...})) {
+    for (std::size_t k = 0; k < steps; ++k) {
+      (merges[P].step(), ...);
+    }
+  }
+  (merges[P].finish(), ...);
+}
+
+// The output is split into Parts parts, whose merges are independent chains: each step's network
+// waits on the step before it, and several steps side by side keep the processor busy.
+template <std::size_t Parts>
+[[gnu::target("avx2")]] void mergeInParts(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                                          std::size_t n2, std::int64_t* out) {
+  const std::array<MergePart, Parts> parts = splitIntoParts<Parts>(left, n1, right, n2, out);
+  if (std::all_of(parts.begin(), parts.end(), [](const MergePart& part) { return part.fitsVectorMerge(); })) {
+    mergeSideBySide(parts, std::make_index_sequence<Parts>());
+    return;
+  }
+  for (const MergePart& part : parts) {
+    if (part.fitsVectorMerge()) {
+      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish();
+    } else {
+      mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
+    }
+  }
+}
+
+}  // namespace
+
+bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2") != 0; }
+
+// Two parts pay for their set-up from a few hundred elements on, three from about a thousand;
+// a fourth costs more than it brings, as its pointers no longer fit in the registers.
+[[gnu::target("avx2")]] void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                                         std::size_t n2, std::int64_t* out) {
+  constexpr std::size_t kThreePartsFrom = 1024;
+  if (n1 + n2 < kThreePartsFrom) {
+    mergeInParts<2>(left, n1, right, n2, out);
+  } else {
+    mergeInParts<3>(left, n1, right, n2, out);
+  }
+}
+
+#else
+
+bool vectorMergeAvailable() noexcept { return false; }
+
+// Not built: never chosen, and the same merge as the scalar kernel if called.
+void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                 std::int64_t* out) {
+  mergeScalar(left, n1, right, n2, out);
+}
+
+#endif
+
+}  // namespace tris::detail
