@@ -15,9 +15,11 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inputs.h"
+#include "merge_kernels.h"
 #include "options.h"
 #include "ratios.h"
 #include "references.h"
@@ -66,6 +68,42 @@ void registerSort(const char* name, SortFunction sort, std::int64_t largest, ben
   }
 }
 
+using MergeKernel = void (*)(const std::int64_t*, std::size_t, const std::int64_t*, std::size_t,
+                             std::int64_t*);
+
+// One merge kernel on two sorted random runs of half the length each. The runs are only read, so
+// they serve every iteration; pairs of them, 2^18 elements in all, are taken in turn, so that the
+// branch predictor cannot learn a merge by heart.
+void kernelBenchmark(benchmark::State& state, MergeKernel merge) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::size_t kPairs = std::max<std::size_t>(4, (std::size_t{1} << 18) / n);
+  std::vector<std::vector<std::int64_t>> runs;
+  for (std::size_t k = 0; k < 2 * kPairs; ++k) {
+    runs.push_back(sortedCopy(makeInput(Shape::Random, k % 2 == 0 ? n / 2 : n - n / 2, 100 + k)));
+  }
+  std::vector<std::int64_t> out(n);
+  std::size_t pair = 0;
+  for (auto _ : state) {
+    const std::vector<std::int64_t>& left = runs[2 * pair];
+    const std::vector<std::int64_t>& right = runs[2 * pair + 1];
+    merge(left.data(), left.size(), right.data(), right.size(), out.data());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+    pair = (pair + 1) % kPairs;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void registerKernels() {
+  std::vector<std::pair<const char*, MergeKernel>> kernels = {{"mergeScalar", tris::detail::mergeScalar}};
+  if (tris::detail::vectorMergeAvailable()) {
+    kernels.emplace_back("mergeVector", tris::detail::mergeVector);
+  }
+  for (const auto& [name, kernel] : kernels) {
+    benchmark::RegisterBenchmark(name, kernelBenchmark, kernel)->RangeMultiplier(4)->Range(32, 1 << 20);
+  }
+}
+
 void registerBenchmarks() {
   constexpr std::int64_t kInsertionLargest = std::int64_t{1} << 14;
   constexpr std::int64_t kLargest = std::int64_t{1} << 20;
@@ -77,6 +115,7 @@ void registerBenchmarks() {
       ->Range(1 << 10, 1 << 16);
   benchmark::RegisterBenchmark("printf_per_element", displayBenchmark, printfDisplay)
       ->Range(1 << 10, 1 << 16);
+  registerKernels();
 }
 
 // An output stream buffer over a C stream, for the report.

@@ -166,16 +166,18 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   const auto nothing = [] {};
 
   const std::vector<Figure> figures = {
-      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 0.85, merge.contender(triFusion),
+      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 0.72, merge.contender(triFusion),
        merge.contender(stdStableSort)},
-      {"triFusion / std::stable_sort, arrays of 16384 random", 1.1, mediumMerge.contender(triFusion),
-       mediumMerge.contender(stdStableSort)},
-      {"triFusion / std::stable_sort, arrays of 1024 random", 3.0, smallMerge.contender(triFusion),
-       smallMerge.contender(stdStableSort)},
       {"  its heap requests alone, 10^6 random", std::nullopt, heapRequestsOf(1, kMergeElements),
        merge.contender(stdStableSort)},
+      {"triFusion / std::stable_sort, arrays of 16384 random", 0.88, mediumMerge.contender(triFusion),
+       mediumMerge.contender(stdStableSort)},
       {"  its heap requests alone, arrays of 16384 random", std::nullopt,
        heapRequestsOf(kMediumMergeArrays, 16384), mediumMerge.contender(stdStableSort)},
+      {"triFusion / std::stable_sort, arrays of 1024 random", 1.15, smallMerge.contender(triFusion),
+       smallMerge.contender(stdStableSort)},
+      {"  its heap requests alone, arrays of 1024 random", std::nullopt,
+       heapRequestsOf(kSmallMergeArrays, 1024), smallMerge.contender(stdStableSort)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
        0.2,
        {nothing,

@@ -1,7 +1,8 @@
 // Fuzzes the sorts and the display: the input bytes, eight at a time, are the elements.
 // Both sorts must give exactly what std::sort gives and write nothing outside the array; the
-// merge sort's trace must be the model's, byte for byte, and its merge step must merge two
-// sorted runs of any lengths; the display must write each value as std::to_chars does.
+// merge sort's trace must be the model's, byte for byte, and its merge step and each merge
+// kernel must merge two sorted runs of any lengths as std::merge does; the display must write
+// each value as std::to_chars does.
 
 #include <tris/tris.h>
 #include <tris/utils.h>
@@ -16,6 +17,7 @@
 #include "display_text.h"
 #include "guarded_array.h"
 #include "inputs.h"
+#include "merge_kernels.h"
 #include "merge_model.h"
 #include "stream_capture.h"
 #include "trace_texts.h"
@@ -38,7 +40,25 @@ void checkSort(const std::vector<std::int64_t>& values, const std::vector<std::i
   require(array.guardsIntact());
 }
 
-// The merge step alone, on two sorted runs split where the first byte says, however uneven.
+// Each merge kernel directly, on the two runs, each in a block of exactly its size, so that the
+// sanitizer sees a read past either end.
+void checkKernels(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
+                  const std::vector<std::int64_t>& expected) {
+  using Kernel = void (*)(const std::int64_t*, std::size_t, const std::int64_t*, std::size_t, std::int64_t*);
+  std::vector<Kernel> kernels = {tris::detail::mergeScalar};
+  if (tris::detail::vectorMergeAvailable()) {
+    kernels.push_back(tris::detail::mergeVector);
+  }
+  for (const Kernel kernel : kernels) {
+    GuardedArray out(std::vector<std::int64_t>(expected.size()));
+    kernel(left.data(), left.size(), right.data(), right.size(), out.data());
+    require(out.values() == expected);
+    require(out.guardsIntact());
+  }
+}
+
+// The merge step alone, and the merge kernels, on two sorted runs split where the first byte
+// says, however uneven.
 void checkMerge(std::vector<std::int64_t> values, std::size_t middle) {
   const auto split = values.begin() + static_cast<std::ptrdiff_t>(middle);
   std::sort(values.begin(), split);
@@ -49,6 +69,7 @@ void checkMerge(std::vector<std::int64_t> values, std::size_t middle) {
   checkSort(values, expected, [&](std::int64_t* array, std::size_t n) {
     require(streamOutputOf([&] { fusion(array, 0, middle, n); }) == mergeTrace);
   });
+  checkKernels({values.begin(), split}, {split, values.end()}, expected);
 }
 
 void checkDisplay(const std::vector<std::int64_t>& values) {

@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <limits>
 #include <utility>
 #endif
 
@@ -38,6 +39,19 @@ std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::s
 // merges whose four chains of comparisons run side by side.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out) {
+  // Below this many elements, one two-ended merge beats two: the split search and the second
+  // merge's set-up cost more than its two extra chains bring.
+  constexpr std::size_t kSplitFrom = 64;
+  if (n1 + n2 < kSplitFrom) {
+    TwoEndedMerge merge(left, n1, right, n2, out);
+    for (std::size_t steps = merge.uncheckedSteps(); steps != 0; steps = merge.uncheckedSteps()) {
+      for (std::size_t step = 0; step < steps; ++step) {
+        merge.step();
+      }
+    }
+    merge.finish();
+    return;
+  }
   const std::size_t half = (n1 + n2) / 2;
   const std::size_t i = leftShareOfFirst(half, left, n1, right, n2);
   const std::size_t j = half - i;
@@ -114,49 +128,49 @@ struct SortDirection {
   return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
 }
 
-// Merges [a, aEnd) and [b, bEnd), any lengths, into out and returns the end of what it wrote.
-// The choice of each element is made without a branch; only the ends of the runs are tested.
-std::int64_t* mergeTail(const std::int64_t* a, const std::int64_t* aEnd, const std::int64_t* b,
-                        const std::int64_t* bEnd, std::int64_t* out) {
-  while (a != aEnd && b != bEnd) {
-    const std::int64_t x = *a;
-    const std::int64_t y = *b;
-    const bool takeB = y < x;
-    *out++ = takeB ? y : x;
-    a += static_cast<std::ptrdiff_t>(!takeB);
-    b += static_cast<std::ptrdiff_t>(takeB);
-  }
-  return std::copy(b, bEnd, std::copy(a, aEnd, out));
-}
-
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
 // the plain conditional into a branch, which mispredicts on every other step of a merge.
 const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
   const auto a = reinterpret_cast<std::uintptr_t>(first);
   const auto b = reinterpret_cast<std::uintptr_t>(second);
   const std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): arithmetic is the point, so that no branch is made
   return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
 }
 
-// One merge of left[0, n1) and right[0, n2) into out, four elements a step, for runs of at
-// least four elements each. The register `largest_` holds the four elements taken from the runs
-// and not yet written, in descending order. A step takes the next four elements of the run
-// whose next element is smaller, and writes the smallest four of the eight in ascending order:
-// each of those is at most every element left in either run, since the other run's next element
-// is at least every element taken so far. Steps read four elements of a run, so they are taken
-// only while both runs hold four or more; finish() merges what is left with scalar code.
+// Blocks of a vector merge's own for the last elements of its runs. A read takes four elements,
+// so once fewer than four of a run are left unread they move to its pad, followed by copies of
+// the largest value: every read then stays inside the run or the pad.
+struct MergePads {
+  std::array<std::int64_t, 8> left;  // a run read out to its end reads the pad's second half
+  std::array<std::int64_t, 8> right;
+};
+
+// One merge of left[0, n1) and right[0, n2) into out[0, n1 + n2), four elements a step, for
+// runs of at least four elements each. The register `largest_` holds the four elements taken
+// from the runs and not yet written, in descending order. A step takes the next four elements of
+// the run whose next element is smaller, and writes the smallest four of the eight in ascending
+// order: each of those is at most every element left in either run, since the other run's next
+// element is at least every element taken so far.
+//
+// While both runs hold four or more, steps need no tests (stepUnchecked). After that, step()
+// moves a run's last elements to its pad, and a run with nothing left counts as an endless row
+// of the largest value; the merge so goes on until the output is full. The elements written are
+// the smallest of the runs and that row, which are the runs' own values: a copy of the largest
+// value can only be written where the runs hold that same value.
 class VectorMerge {
  public:
   // Takes the first four elements of each run and writes the smallest four of them.
   [[gnu::target("avx2")]] VectorMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                       std::size_t n2, std::int64_t* out)
       : left_(left + 4),
-        right_(right + 4),
-        out_(out),
         leftEnd_(left + n1),
+        right_(right + 4),
         rightEnd_(right + n2),
+        out_(out + 4),
+        outEnd_(out + n1 + n2),
         largest_(reversed(loadLanes(right))) {
-    writeSmallest(loadLanes(left));
+    writeSmallest(loadLanes(left), out);
   }
 
   // How many steps can be taken before a run might hold fewer than four elements.
@@ -164,54 +178,88 @@ class VectorMerge {
     return static_cast<std::size_t>(std::min(leftEnd_ - left_, rightEnd_ - right_)) / 4;
   }
 
-  // One step, within uncheckedSteps().
-  [[gnu::target("avx2")]] void step() {
+  // One step, within uncheckedSteps(), before any run is read from its pad.
+  [[gnu::target("avx2")]] void stepUnchecked() {
     const bool takeLeft = *left_ < *right_;
     const Lanes next = loadLanes(chosen(takeLeft, left_, right_));
     left_ += 4 * static_cast<std::ptrdiff_t>(takeLeft);
     right_ += 4 * static_cast<std::ptrdiff_t>(!takeLeft);
-    writeSmallest(next);
+    writeSmallest(next, out_);
+    out_ += 4;
   }
 
-  // Takes the steps left, then merges the four held elements and what is left of both runs.
-  [[gnu::target("avx2")]] void finish() {
-    for (std::size_t steps = uncheckedSteps(); steps != 0; steps = uncheckedSteps()) {
-      for (std::size_t k = 0; k < steps; ++k) {
-        step();
-      }
+  // How many steps are left that write four elements each.
+  [[nodiscard]] std::size_t wholeSteps() const { return static_cast<std::size_t>(outEnd_ - out_) / 4; }
+
+  // One step, within wholeSteps(), at any point of the merge.
+  [[gnu::target("avx2")]] void step(MergePads& pads) {
+    writeSmallest(nextFour(pads), out_);
+    out_ += 4;
+  }
+
+  // Takes the steps left; the last writes the one to three elements that the output still lacks.
+  [[gnu::target("avx2")]] void finish(MergePads& pads) {
+    for (std::size_t steps = wholeSteps(); steps != 0; --steps) {
+      step(pads);
     }
-    // One run holds fewer than four elements: the held four are merged with it first, in a
-    // block of at most seven on the stack, and that with the other run into the output.
-    std::array<std::int64_t, 4> held{};
-    storeLanes(held.data(), reversed(largest_));
-    const bool leftIsShort = leftEnd_ - left_ < 4;
-    std::array<std::int64_t, 7> head{};
-    std::int64_t* const headEnd =
-        mergeTail(held.data(), held.data() + held.size(), leftIsShort ? left_ : right_,
-                  leftIsShort ? leftEnd_ : rightEnd_, head.data());
-    mergeTail(head.data(), headEnd, leftIsShort ? right_ : left_, leftIsShort ? rightEnd_ : leftEnd_, out_);
+    if (out_ != outEnd_) {
+      std::array<std::int64_t, 4> last{};
+      writeSmallest(nextFour(pads), last.data());
+      std::copy(last.begin(), last.begin() + (outEnd_ - out_), out_);
+      out_ = outEnd_;
+    }
   }
 
  private:
-  // Merges `next`, ascending, with the held four and writes the smallest four.
-  [[gnu::target("avx2")]] void writeSmallest(Lanes next) {
+  // Moves a run's unread elements to its pad when fewer than four are left. Taken once per run
+  // at most, so the test is a branch that predicts well.
+  static void padIfShort(const std::int64_t*& next, const std::int64_t*& end, bool& padded,
+                         std::array<std::int64_t, 8>& pad) {
+    if (!padded && end - next < 4) {
+      const std::ptrdiff_t count = end - next;
+      std::fill(std::copy(next, end, pad.begin()), pad.end(), std::numeric_limits<std::int64_t>::max());
+      next = pad.data();
+      end = pad.data() + count;
+      padded = true;
+    }
+  }
+
+  // Reads the next four elements of the run whose next element is smaller. When neither run has
+  // any left, the right one's pad is read where it stands.
+  [[gnu::target("avx2")]] Lanes nextFour(MergePads& pads) {
+    padIfShort(left_, leftEnd_, leftPadded_, pads.left);
+    padIfShort(right_, rightEnd_, rightPadded_, pads.right);
+    const bool leftHas = left_ < leftEnd_;
+    const bool rightHas = right_ < rightEnd_;
+    const bool leftSmaller = *left_ < *right_;
+    const bool takeLeft = leftHas && (!rightHas || leftSmaller);
+    const Lanes next = loadLanes(chosen(takeLeft, left_, right_));
+    left_ += 4 * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += 4 * static_cast<std::ptrdiff_t>(!takeLeft && rightHas);
+    return next;
+  }
+
+  // Merges `next`, ascending, with the held four and writes the smallest four to `to`.
+  [[gnu::target("avx2")]] void writeSmallest(Lanes next, std::int64_t* to) {
     // Lane i of the held four, descending, meets lane i of the next four, ascending: the eight
     // form a bitonic sequence, so the smaller of each pair are the smallest four, the larger the
     // largest four, and each four is itself bitonic.
     const Lanes greater = _mm256_cmpgt_epi64(largest_, next);
     const Lanes smallest = _mm256_blendv_epi8(largest_, next, greater);
     const Lanes largest = _mm256_blendv_epi8(next, largest_, greater);
-    storeLanes(out_, sortBitonic(smallest, ascending()));
-    out_ += 4;
+    storeLanes(to, sortBitonic(smallest, ascending()));
     largest_ = sortBitonic(largest, descending());
   }
 
-  const std::int64_t* left_;  // next unread element of each run
-  const std::int64_t* right_;
-  std::int64_t* out_;  // next place to write
+  const std::int64_t* left_;  // next unread element of each run, and the end of the unread ones
   const std::int64_t* leftEnd_;
+  const std::int64_t* right_;
   const std::int64_t* rightEnd_;
+  std::int64_t* out_;  // next place to write
+  std::int64_t* outEnd_;
   Lanes largest_;
+  bool leftPadded_ = false;
+  bool rightPadded_ = false;
 };
 
 // A part of a merge: runs that merge into out independently of the other parts.
@@ -225,39 +273,45 @@ struct MergePart {
   [[nodiscard]] bool fitsVectorMerge() const { return n1 >= 4 && n2 >= 4; }
 };
 
-// Splits the merge into Parts parts of equal output, by the split search.
+// Splits a merge into Parts parts of equal output, by the split search.
 template <std::size_t Parts>
-std::array<MergePart, Parts> splitIntoParts(const std::int64_t* left, std::size_t n1,
-                                            const std::int64_t* right, std::size_t n2, std::int64_t* out) {
+std::array<MergePart, Parts> splitIntoParts(const MergePart& whole) {
+  const std::size_t n = whole.n1 + whole.n2;
   std::array<MergePart, Parts> parts{};
   std::size_t leftDone = 0;
   std::size_t outDone = 0;
   for (std::size_t part = 0; part < Parts; ++part) {
-    const std::size_t outEnd = part + 1 == Parts ? n1 + n2 : (n1 + n2) * (part + 1) / Parts;
-    const std::size_t leftEnd = part + 1 == Parts ? n1 : leftShareOfFirst(outEnd, left, n1, right, n2);
+    const std::size_t outEnd = part + 1 == Parts ? n : n * (part + 1) / Parts;
+    const std::size_t leftEnd =
+        part + 1 == Parts ? whole.n1 : leftShareOfFirst(outEnd, whole.left, whole.n1, whole.right, whole.n2);
     const std::size_t rightDone = outDone - leftDone;
-    parts[part] = {left + leftDone, leftEnd - leftDone, right + rightDone, (outEnd - leftEnd) - rightDone,
-                   out + outDone};
+    parts[part] = {whole.left + leftDone, leftEnd - leftDone, whole.right + rightDone,
+                   (outEnd - leftEnd) - rightDone, whole.out + outDone};
     leftDone = leftEnd;
     outDone = outEnd;
   }
   return parts;
 }
 
-// Merges the parts side by side, a step of each in turn, while every one of them can step; then
-// each finishes on its own.
+// Merges the parts side by side, a step of each in turn: unchecked steps while every part can
+// take one, then checked steps while every part has a whole step left; then each part finishes
+// on its own, in a step or two.
 template <std::size_t... P>
 [[gnu::target("avx2")]] void mergeSideBySide(const std::array<MergePart, sizeof...(P)>& parts,
                                              std::index_sequence<P...> /*each part*/) {
   std::array<VectorMerge, sizeof...(P)> merges = {
       VectorMerge(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
+  std::array<MergePads, sizeof...(P)> pads;  // written before they are read
   for (std::size_t steps = std::min({merges[P].uncheckedSteps()...}); steps != 0;
        steps = std::min({merges[P].uncheckedSteps()...})) {
     for (std::size_t k = 0; k < steps; ++k) {
-      (merges[P].step(), ...);
+      (merges[P].stepUnchecked(), ...);
     }
   }
-  (merges[P].finish(), ...);
+  for (std::size_t steps = std::min({merges[P].wholeSteps()...}); steps != 0; --steps) {
+    (merges[P].step(pads[P]), ...);
+  }
+  (merges[P].finish(pads[P]), ...);
 }
 
 // The output is split into Parts parts, whose merges are independent chains: each step's network
@@ -265,14 +319,15 @@ template <std::size_t... P>
 template <std::size_t Parts>
 [[gnu::target("avx2")]] void mergeInParts(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                           std::size_t n2, std::int64_t* out) {
-  const std::array<MergePart, Parts> parts = splitIntoParts<Parts>(left, n1, right, n2, out);
+  const std::array<MergePart, Parts> parts = splitIntoParts<Parts>({left, n1, right, n2, out});
   if (std::all_of(parts.begin(), parts.end(), [](const MergePart& part) { return part.fitsVectorMerge(); })) {
     mergeSideBySide(parts, std::make_index_sequence<Parts>());
     return;
   }
   for (const MergePart& part : parts) {
     if (part.fitsVectorMerge()) {
-      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish();
+      MergePads pads;
+      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish(pads);
     } else {
       mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
     }
@@ -281,14 +336,18 @@ template <std::size_t Parts>
 
 }  // namespace
 
-bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2") != 0; }
+bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 
-// Two parts pay for their set-up from a few hundred elements on, three from about a thousand;
-// a fourth costs more than it brings, as its pointers no longer fit in the registers.
+// One part serves short merges; a second, with the split search it needs, pays from a few
+// hundred elements on, a third from about a thousand. A fourth costs more than it brings, as its
+// pointers no longer fit in the registers.
 [[gnu::target("avx2")]] void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                          std::size_t n2, std::int64_t* out) {
+  constexpr std::size_t kTwoPartsFrom = 320;
   constexpr std::size_t kThreePartsFrom = 1024;
-  if (n1 + n2 < kThreePartsFrom) {
+  if (n1 + n2 < kTwoPartsFrom) {
+    mergeInParts<1>(left, n1, right, n2, out);
+  } else if (n1 + n2 < kThreePartsFrom) {
     mergeInParts<2>(left, n1, right, n2, out);
   } else {
     mergeInParts<3>(left, n1, right, n2, out);

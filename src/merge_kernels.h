@@ -123,8 +123,9 @@ class TwoEndedMerge {
 std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::size_t n1,
                              const std::int64_t* right, std::size_t n2);
 
-// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, with scalar code: the
-// output is split at its middle into two two-ended merges, four chains of comparisons in all.
+// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, with scalar code: one
+// two-ended merge, two chains of comparisons, for short merges; longer ones are split at the
+// middle of the output into two, four chains in all.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out);
 
@@ -136,9 +137,9 @@ bool vectorMergeAvailable() noexcept;
 void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out);
 
-// Merges of at least this many elements in all go to the vector kernel where it is available:
-// below it, the kernel's set-up costs more than it saves.
-inline constexpr std::size_t kVectorMergeThreshold = 256;
+// Merges of at least this many elements in all go to the vector kernel where it is available.
+// Shorter ones are those of the sort's short ranges, which it merges with code of its own.
+inline constexpr std::size_t kVectorMergeThreshold = 17;
 
 // The merge that the sort uses: the vector kernel for long merges where it runs, else scalar.
 inline void mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ios>
 #include <new>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -26,7 +27,21 @@ struct HeapEvent {
   bool arrayForm;
   std::size_t bytes;  // for a request
   const void* block;
+  std::uint64_t contents;  // for a release: a digest of what the block held, see digestOf
 };
+
+// A digest of elements, FNV-1a over their bytes: equal for equal contents, and unequal, but for
+// a chance of 2^-64, for any others.
+std::uint64_t digestOf(const std::int64_t* elements, std::size_t count) {
+  std::uint64_t digest = 0xcbf29ce484222325;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto bits = static_cast<std::uint64_t>(elements[i]);
+    for (int byte = 0; byte < 8; ++byte, bits >>= 8) {
+      digest = (digest ^ (bits & 0xff)) * 0x100000001b3;
+    }
+  }
+  return digest;
+}
 
 // What the allocation functions saw while a HeapWatch was alive. Fixed storage: recording must
 // not itself allocate.
@@ -37,7 +52,7 @@ struct HeapLog {
   std::size_t live = 0;
   std::size_t mostLive = 0;
   std::size_t eventCount = 0;
-  std::array<HeapEvent, 512> events{};
+  std::array<HeapEvent, 16384> events{};
 };
 
 HeapLog heapLog;
@@ -61,10 +76,22 @@ void* request(std::size_t bytes, bool arrayForm) {
     throw std::bad_alloc();
   }
   if (heapLog.watching) {
-    record({HeapEvent::Kind::Request, arrayForm, bytes, block});
+    record({HeapEvent::Kind::Request, arrayForm, bytes, block, 0});
     heapLog.mostLive = std::max(heapLog.mostLive, ++heapLog.live);
   }
   return block;
+}
+
+// The size of a block requested under the watch, found among the latest requests; 0 if none.
+std::size_t requestedBytes(const void* block) {
+  const std::size_t recorded = std::min(heapLog.eventCount, heapLog.events.size());
+  for (std::size_t i = recorded; i-- > 0 && recorded - i <= 8;) {
+    const HeapEvent& event = heapLog.events[i];
+    if (event.kind == HeapEvent::Kind::Request && event.block == block) {
+      return event.bytes;
+    }
+  }
+  return 0;
 }
 
 void release(void* block, bool arrayForm) noexcept {
@@ -72,7 +99,9 @@ void release(void* block, bool arrayForm) noexcept {
     return;
   }
   if (heapLog.watching) {
-    record({HeapEvent::Kind::Release, arrayForm, 0, block});
+    const std::size_t elements = requestedBytes(block) / sizeof(std::int64_t);
+    record({HeapEvent::Kind::Release, arrayForm, 0, block,
+            digestOf(static_cast<std::int64_t*>(block), elements)});
     --heapLog.live;
   }
   std::free(block);
@@ -117,11 +146,17 @@ std::vector<std::int64_t> shuffledValues(std::size_t n) {
   return values;
 }
 
-// Each merge: the left block, then the right one, of the runs' lengths; both released,
-// left first, before the next merge begins. The lengths cover the short ranges and beyond.
-TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndReturnsThem) {
-  for (std::size_t n = 0; n <= 40; ++n) {
-    std::vector<std::int64_t> values = shuffledValues(n);
+// Each merge: the left block, then the right one, of the runs' lengths; both released, left
+// first, before the next merge begins, each holding then the copy of its run, which is that part
+// of the input sorted. The lengths cover the short ranges and beyond, up to merges long enough
+// for the vector kernel's parts.
+TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndGivesThemBackWithTheRunsInThem) {
+  std::vector<std::size_t> lengths(41);
+  std::iota(lengths.begin(), lengths.end(), 0);
+  lengths.insert(lengths.end(), {333, 1000, 3000});
+  for (const std::size_t n : lengths) {
+    const std::vector<std::int64_t> input = n <= 40 ? shuffledValues(n) : makeInput(Shape::Random, n, n);
+    std::vector<std::int64_t> values = input;
     std::vector<HeapEvent> events;
     std::size_t mostLive = 0;
     {
@@ -134,21 +169,26 @@ TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndReturnsThem) {
     const std::vector<MergeRuns> merges = expectedMerges(n);
     ASSERT_EQ(events.size(), 4 * merges.size()) << "n = " << n;
     for (std::size_t m = 0; m < merges.size(); ++m) {
+      SCOPED_TRACE("n = " + std::to_string(n) + ", merge " + std::to_string(m));
       const HeapEvent* step = &events[4 * m];
-      const std::size_t expectedBytes[] = {merges[m].left * sizeof(std::int64_t),
-                                           merges[m].right * sizeof(std::int64_t)};
+      const auto begin = input.begin() + static_cast<std::ptrdiff_t>(merges[m].first);
+      const auto middle = begin + static_cast<std::ptrdiff_t>(merges[m].left);
+      const std::vector<std::int64_t> runs[] = {
+          sortedCopy({begin, middle}),
+          sortedCopy({middle, middle + static_cast<std::ptrdiff_t>(merges[m].right)})};
       for (std::size_t side = 0; side < 2; ++side) {
-        EXPECT_EQ(step[side].kind, HeapEvent::Kind::Request) << "merge " << m;
+        EXPECT_EQ(step[side].kind, HeapEvent::Kind::Request);
         EXPECT_TRUE(step[side].arrayForm);
-        EXPECT_EQ(step[side].bytes, expectedBytes[side]) << "n = " << n << ", merge " << m;
-        EXPECT_EQ(step[2 + side].kind, HeapEvent::Kind::Release) << "merge " << m;
+        EXPECT_EQ(step[side].bytes, runs[side].size() * sizeof(std::int64_t));
+        EXPECT_EQ(step[2 + side].kind, HeapEvent::Kind::Release);
         EXPECT_TRUE(step[2 + side].arrayForm);
-        EXPECT_EQ(step[2 + side].block, step[side].block) << "merge " << m;
+        EXPECT_EQ(step[2 + side].block, step[side].block);
+        EXPECT_EQ(step[2 + side].contents, digestOf(runs[side].data(), runs[side].size()));
       }
     }
     EXPECT_LE(mostLive, 2U);
     EXPECT_EQ(heapLog.live, 0U);
-    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values, sortedCopy(input));
   }
 }
 

@@ -1,9 +1,10 @@
-// Ranges that reach past index 2^31, in a sparse mapping of which only the pages touched are
-// ever backed: a position held in 32 bits would go wrong there.
+// Ranges that reach past index 2^31, and an array past 2^32, in sparse mappings of which only the
+// pages touched are ever backed: a position held in 32 bits would go wrong there.
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <tris/tris.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -72,15 +73,32 @@ TEST_F(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
   EXPECT_EQ(array()[size], 43);
 }
 
-// 2^31 + 2 elements, all zero but the last two, which must swap: the passes over the zeros read
-// only pages that are never backed, and the last passes need positions past 2^31.
-TEST_F(LargeIndexTest, InsertionSortsAnArrayLongerThan2To31) {
-  constexpr std::size_t kLength = kBoundary + 2;
-  place(kLength - 2, {std::numeric_limits<std::int64_t>::max(), 1});
-  array()[kLength] = -1;  // past the end: must stay
-  triInsertion(array(), kLength);
-  EXPECT_EQ(read(kLength - 3, kLength + 1),
+// 2^32 + 2 elements, all zero but the last two, which must swap: the passes over the zeros only
+// read, and the last passes need positions past 2^32, which neither a 32-bit signed nor a 32-bit
+// unsigned position holds. The zeros are the system's zero page, mapped in advance for reading
+// only (which takes half the time of a fault on each page); the last pages can be written.
+TEST(LargeIndex, InsertionSortsAnArrayLongerThan2To32) {
+  constexpr std::size_t kLength = (std::size_t{1} << 32) + 2;
+  constexpr std::size_t kBytes = (kLength + 62) * sizeof(std::int64_t);
+  void* const region =
+      mmap(nullptr, kBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_POPULATE, -1, 0);
+  if (region == MAP_FAILED) {
+    GTEST_SKIP() << "cannot reserve " << kBytes << " bytes of address space";
+  }
+  auto* const array = static_cast<std::int64_t*>(region);
+  const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  auto* const last = reinterpret_cast<char*>(array + kLength - 3);
+  char* const tail = last - reinterpret_cast<std::uintptr_t>(last) % pageSize;  // its page's start
+  ASSERT_EQ(mprotect(tail, static_cast<std::size_t>(static_cast<char*>(region) + kBytes - tail),
+                     PROT_READ | PROT_WRITE),
+            0);
+  array[kLength - 2] = std::numeric_limits<std::int64_t>::max();
+  array[kLength - 1] = 1;
+  array[kLength] = -1;  // past the end: must stay
+  triInsertion(array, kLength);
+  EXPECT_EQ(std::vector<std::int64_t>(array + kLength - 3, array + kLength + 1),
             (std::vector<std::int64_t>{0, 1, std::numeric_limits<std::int64_t>::max(), -1}));
+  munmap(region, kBytes);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void walk(std::size_t first, std::size_t size, OnMerge& onMerge, OnRangeDone& on
     const std::size_t middle = (first + size) / 2;
     walk(first, middle, onMerge, onRangeDone);
     walk(middle, size, onMerge, onRangeDone);
-    onMerge(middle - first, size - middle);
+    onMerge(first, middle - first, size - middle);
   }
   onRangeDone();
 }
@@ -21,7 +21,7 @@ void walk(std::size_t first, std::size_t size, OnMerge& onMerge, OnRangeDone& on
 
 std::string expectedRangeTrace(std::size_t first, std::size_t size) {
   std::string trace;
-  auto onMerge = [&](std::size_t, std::size_t) {
+  auto onMerge = [&](std::size_t, std::size_t, std::size_t) {
     trace += kBlocksObtainedLine;
     trace += kRunsCopiedLine;
   };
@@ -34,7 +34,9 @@ std::string expectedSortTrace(std::size_t n) { return expectedRangeTrace(0, n).a
 
 std::vector<MergeRuns> expectedMerges(std::size_t n) {
   std::vector<MergeRuns> merges;
-  auto onMerge = [&](std::size_t left, std::size_t right) { merges.push_back({left, right}); };
+  auto onMerge = [&](std::size_t first, std::size_t left, std::size_t right) {
+    merges.push_back({first, left, right});
+  };
   auto onRangeDone = [] {};
   walk(0, n, onMerge, onRangeDone);
   return merges;

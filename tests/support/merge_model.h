@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
-// What the merge sort must do, worked out independently of it: the trace it writes and the run
-// lengths of its merges, in order.
+// What the merge sort must do, worked out independently of it: the trace it writes and the runs
+// of its merges, in order.
 
+// The merge of the runs [first, first + left) and [first + left, first + left + right).
 struct MergeRuns {
+  std::size_t first;
   std::size_t left;
   std::size_t right;
   bool operator==(const MergeRuns&) const = default;
@@ -19,7 +21,7 @@ std::string expectedRangeTrace(std::size_t first, std::size_t size);
 // The whole trace of sorting n elements.
 std::string expectedSortTrace(std::size_t n);
 
-// The run lengths of every merge of sorting n elements, in the order the merges happen.
+// The runs of every merge of sorting n elements, in the order the merges happen.
 std::vector<MergeRuns> expectedMerges(std::size_t n);
 
 // The element counts of the heap requests of sorting n elements, in order: each merge's left
