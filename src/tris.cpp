@@ -187,6 +187,8 @@ void mergeShortRuns(std::int64_t* A) {
   copySousTable(A, blocks.ag.get(), 0, N1);
   copySousTable(A, blocks.ad.get(), N1, N2);
   TwoEndedMerge merge(blocks.ag.get(), N1, blocks.ad.get(), N2, A);
+  // Unrolled at every optimization level: -O2 alone would keep the loop.
+#pragma GCC unroll 8
   for (std::size_t k = 0; k < N1; ++k) {
     merge.step();
   }
