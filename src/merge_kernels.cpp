@@ -191,6 +191,17 @@ class VectorMerge {
   // How many steps are left that write four elements each.
   [[nodiscard]] std::size_t wholeSteps() const { return static_cast<std::size_t>(outEnd_ - out_) / 4; }
 
+  [[nodiscard]] const std::int64_t* nextLeft() const { return left_; }
+  [[nodiscard]] const std::int64_t* nextRight() const { return right_; }
+
+  // Ends the merge earlier: what lies from the given ends on is merged by another, into the
+  // output from outEnd on. Called before any step has read a run's pad.
+  void endAt(const std::int64_t* leftEnd, const std::int64_t* rightEnd, std::int64_t* outEnd) {
+    leftEnd_ = leftEnd;
+    rightEnd_ = rightEnd;
+    outEnd_ = outEnd;
+  }
+
   // One step, within wholeSteps(), at any point of the merge.
   [[gnu::target("avx2")]] void step(MergePads& pads) {
     writeSmallest(nextFour(pads), out_);
@@ -262,6 +273,99 @@ class VectorMerge {
   bool rightPadded_ = false;
 };
 
+// The mirror image of VectorMerge: merges two runs from their ends, largest elements first, for
+// runs of at least four elements each. The register `smallest_` holds the four elements taken
+// and not yet written, in descending order. A step takes the four elements before the end of
+// what is unread of the run whose last unread element is larger, and writes the largest four of
+// the eight before what it wrote last: each of those is at least every element left.
+class BackMerge {
+ public:
+  // Takes the last four elements of each run and writes the largest four of them.
+  [[gnu::target("avx2")]] BackMerge(const std::int64_t* leftEnd, const std::int64_t* rightEnd,
+                                    std::int64_t* outEnd)
+      : left_(leftEnd - 4),
+        right_(rightEnd - 4),
+        out_(outEnd - 4),
+        smallest_(reversed(loadLanes(rightEnd - 4))) {
+    writeLargest(loadLanes(leftEnd - 4), out_);
+  }
+
+  // One step; the caller makes sure that four elements are unread before the run's end.
+  [[gnu::target("avx2")]] void stepUnchecked() {
+    const bool takeLeft = left_[-1] > right_[-1];
+    const Lanes next = loadLanes(chosen(takeLeft, left_ - 4, right_ - 4));
+    left_ -= 4 * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ -= 4 * static_cast<std::ptrdiff_t>(!takeLeft);
+    out_ -= 4;
+    writeLargest(next, out_);
+  }
+
+  // One past the last unread element of each run, and the first place written.
+  [[nodiscard]] const std::int64_t* leftEnd() const { return left_; }
+  [[nodiscard]] const std::int64_t* rightEnd() const { return right_; }
+  [[nodiscard]] std::int64_t* written() const { return out_; }
+
+ private:
+  // Merges `next`, ascending, with the held four and writes the largest four to `to`.
+  [[gnu::target("avx2")]] void writeLargest(Lanes next, std::int64_t* to) {
+    // As in VectorMerge::writeSmallest; here the larger four are written and the smaller held.
+    const Lanes greater = _mm256_cmpgt_epi64(smallest_, next);
+    const Lanes smallest = _mm256_blendv_epi8(smallest_, next, greater);
+    const Lanes largest = _mm256_blendv_epi8(next, smallest_, greater);
+    storeLanes(to, sortBitonic(largest, ascending()));
+    smallest_ = sortBitonic(smallest, descending());
+  }
+
+  const std::int64_t* left_;
+  const std::int64_t* right_;
+  std::int64_t* out_;
+  Lanes smallest_;
+};
+
+// A merge from both ends at once, for runs of at least eight elements each: a VectorMerge from
+// the front and a BackMerge from the back, two independent chains of steps, while both can step
+// without meeting. Then the back merge hands its four held elements back and the front merge
+// finishes the middle: the four held are the smallest of what the back merge read, so they are
+// the first elements of what it read of each run, and the front merge has them as unread.
+class TwoEndedVectorMerge {
+ public:
+  [[gnu::target("avx2")]] TwoEndedVectorMerge(const std::int64_t* left, std::size_t n1,
+                                              const std::int64_t* right, std::size_t n2, std::int64_t* out)
+      : front_(left, n1, right, n2, out),
+        back_(left + n1, right + n2, out + n1 + n2),
+        leftEnd_(left + n1),
+        rightEnd_(right + n2) {}
+
+  // How many steps at both ends can be taken before the two could read the same elements.
+  [[nodiscard]] std::size_t uncheckedSteps() const {
+    return static_cast<std::size_t>(
+               std::min(back_.leftEnd() - front_.nextLeft(), back_.rightEnd() - front_.nextRight())) /
+           8;
+  }
+
+  [[gnu::target("avx2")]] void stepUnchecked() {
+    front_.stepUnchecked();
+    back_.stepUnchecked();
+  }
+
+  // Stops the back merge: its held four become unread elements of the front merge's runs, whose
+  // output now ends where the back merge's begins.
+  void handBack() {
+    const std::size_t leftRead = static_cast<std::size_t>(leftEnd_ - back_.leftEnd());
+    const std::size_t rightRead = static_cast<std::size_t>(rightEnd_ - back_.rightEnd());
+    const std::size_t fromLeft = leftShareOfFirst(4, back_.leftEnd(), leftRead, back_.rightEnd(), rightRead);
+    front_.endAt(back_.leftEnd() + fromLeft, back_.rightEnd() + (4 - fromLeft), back_.written());
+  }
+
+  VectorMerge& front() { return front_; }
+
+ private:
+  VectorMerge front_;
+  BackMerge back_;
+  const std::int64_t* leftEnd_;
+  const std::int64_t* rightEnd_;
+};
+
 // A part of a merge: runs that merge into out independently of the other parts.
 struct MergePart {
   const std::int64_t* left;
@@ -271,6 +375,7 @@ struct MergePart {
   std::int64_t* out;
 
   [[nodiscard]] bool fitsVectorMerge() const { return n1 >= 4 && n2 >= 4; }
+  [[nodiscard]] bool fitsTwoEndedMerge() const { return n1 >= 8 && n2 >= 8; }
 };
 
 // Splits a merge into Parts parts of equal output, by the split search.
@@ -314,6 +419,35 @@ template <std::size_t... P>
   (merges[P].finish(pads[P]), ...);
 }
 
+// Merges one part from both ends at once (two chains of steps), then lets the front merge
+// finish the middle; runs too short for that are merged from the front alone, or by scalar code.
+[[gnu::target("avx2")]] void mergeFromBothEnds(const MergePart& part) {
+  if (!part.fitsTwoEndedMerge()) {
+    if (part.fitsVectorMerge()) {
+      MergePads pads;
+      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish(pads);
+    } else {
+      mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
+    }
+    return;
+  }
+  TwoEndedVectorMerge merge(part.left, part.n1, part.right, part.n2, part.out);
+  for (std::size_t steps = merge.uncheckedSteps(); steps != 0; steps = merge.uncheckedSteps()) {
+    for (std::size_t k = 0; k < steps; ++k) {
+      merge.stepUnchecked();
+    }
+  }
+  merge.handBack();
+  VectorMerge& front = merge.front();
+  for (std::size_t steps = front.uncheckedSteps(); steps != 0; steps = front.uncheckedSteps()) {
+    for (std::size_t k = 0; k < steps; ++k) {
+      front.stepUnchecked();
+    }
+  }
+  MergePads pads;
+  front.finish(pads);
+}
+
 // The output is split into Parts parts, whose merges are independent chains: each step's network
 // waits on the step before it, and several steps side by side keep the processor busy.
 template <std::size_t Parts>
@@ -338,17 +472,19 @@ template <std::size_t Parts>
 
 bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 
-// One part serves short merges; a second, with the split search it needs, pays from a few
-// hundred elements on, a third from about a thousand. A fourth costs more than it brings, as its
-// pointers no longer fit in the registers.
+// Measured on AMD's Zen 2: a merge from the front alone serves merges below a hundred elements,
+// where the set-up of a second chain costs more than it brings; one from both ends serves them
+// up to a couple of thousand; above, three parts from the front, whose split searches then cost
+// little. More chains than three cost more than they bring, as their pointers no longer fit in
+// the registers.
 [[gnu::target("avx2")]] void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                          std::size_t n2, std::int64_t* out) {
-  constexpr std::size_t kTwoPartsFrom = 320;
-  constexpr std::size_t kThreePartsFrom = 1024;
-  if (n1 + n2 < kTwoPartsFrom) {
+  constexpr std::size_t kBothEndsFrom = 96;
+  constexpr std::size_t kThreePartsFrom = 2048;
+  if (n1 + n2 < kBothEndsFrom) {
     mergeInParts<1>(left, n1, right, n2, out);
   } else if (n1 + n2 < kThreePartsFrom) {
-    mergeInParts<2>(left, n1, right, n2, out);
+    mergeFromBothEnds({left, n1, right, n2, out});
   } else {
     mergeInParts<3>(left, n1, right, n2, out);
   }

@@ -159,8 +159,9 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   FencedRun rightRoom_{kLongestRun};
 };
 
-// Every pair of lengths up to 200, so past the length from which the vector kernel is chosen
-// and across every way its four-element steps can end, against either fence.
+// Every pair of lengths up to 200, so past the lengths from which the vector kernel is chosen and
+// merges from both ends, and across every way its four-element steps can end, against either
+// fence.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfRunLengthsUpTo200) {
   constexpr std::size_t kLongest = 200;
   for (const Runs runs : kRunShapes) {
@@ -173,17 +174,16 @@ TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfRunLengthsUpTo200) {
   }
 }
 
-// Lengths around those at which the vector kernel takes two parts and three, runs too short to
-// be merged four elements at a time beside long ones, and long runs.
-TEST_P(MergeKernelTest, MatchesStdMergeAcrossThePartCountsAndOnLongRuns) {
+// Lengths around those at which the vector kernel merges from both ends and in three parts, runs
+// too short to be merged four or eight elements at a time beside long ones, and long runs.
+TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
   std::vector<std::pair<std::size_t, std::size_t>> lengths = {
       {5000, 5000}, {20000, 3}, {3, 20000}, {12345, 54321}, {60000, 60000}, {1, 59999}, {0, 60000}};
-  for (const std::size_t total :
-       {318UL, 319UL, 320UL, 321UL, 639UL, 640UL, 1022UL, 1023UL, 1024UL, 1025UL, 3071UL}) {
+  for (const std::size_t total : {95UL, 96UL, 97UL, 2046UL, 2047UL, 2048UL, 2049UL, 3071UL}) {
     for (std::size_t n1 = total / 2 - 6; n1 <= total / 2 + 6; ++n1) {
       lengths.emplace_back(n1, total - n1);
     }
-    for (const std::size_t shortRun : {0UL, 1UL, 3UL, 4UL, 5UL, 11UL, 12UL, 13UL}) {
+    for (const std::size_t shortRun : {0UL, 1UL, 3UL, 4UL, 5UL, 7UL, 8UL, 9UL, 11UL, 12UL, 13UL}) {
       lengths.emplace_back(shortRun, total - shortRun);
       lengths.emplace_back(total - shortRun, shortRun);
     }
