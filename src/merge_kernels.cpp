@@ -128,6 +128,22 @@ struct SortDirection {
   return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
 }
 
+// Eight elements split into the smallest four and the largest four, each in a bitonic order.
+struct HalvesOfEight {
+  Lanes smallest;
+  Lanes largest;
+};
+
+// Splits the eight elements of `descending`, four in descending order, and of `ascending`, four
+// in ascending order. Together they form a bitonic sequence, so the first level of a bitonic
+// merge network, lane i of one meeting lane i of the other, puts the smaller of each pair among
+// the smallest four and the larger among the largest four.
+[[gnu::target("avx2")]] HalvesOfEight halvesOfEight(Lanes descending, Lanes ascending) {
+  const Lanes greater = _mm256_cmpgt_epi64(descending, ascending);  // all ones where descending's is larger
+  return {_mm256_blendv_epi8(descending, ascending, greater),
+          _mm256_blendv_epi8(ascending, descending, greater)};
+}
+
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
 // the plain conditional into a branch, which mispredicts on every other step of a merge.
 const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
@@ -252,14 +268,9 @@ class VectorMerge {
 
   // Merges `next`, ascending, with the held four and writes the smallest four to `to`.
   [[gnu::target("avx2")]] void writeSmallest(Lanes next, std::int64_t* to) {
-    // Lane i of the held four, descending, meets lane i of the next four, ascending: the eight
-    // form a bitonic sequence, so the smaller of each pair are the smallest four, the larger the
-    // largest four, and each four is itself bitonic.
-    const Lanes greater = _mm256_cmpgt_epi64(largest_, next);
-    const Lanes smallest = _mm256_blendv_epi8(largest_, next, greater);
-    const Lanes largest = _mm256_blendv_epi8(next, largest_, greater);
-    storeLanes(to, sortBitonic(smallest, ascending()));
-    largest_ = sortBitonic(largest, descending());
+    const HalvesOfEight halves = halvesOfEight(largest_, next);
+    storeLanes(to, sortBitonic(halves.smallest, ascending()));
+    largest_ = sortBitonic(halves.largest, descending());
   }
 
   const std::int64_t* left_;  // next unread element of each run, and the end of the unread ones
@@ -308,12 +319,9 @@ class BackMerge {
  private:
   // Merges `next`, ascending, with the held four and writes the largest four to `to`.
   [[gnu::target("avx2")]] void writeLargest(Lanes next, std::int64_t* to) {
-    // As in VectorMerge::writeSmallest; here the larger four are written and the smaller held.
-    const Lanes greater = _mm256_cmpgt_epi64(smallest_, next);
-    const Lanes smallest = _mm256_blendv_epi8(smallest_, next, greater);
-    const Lanes largest = _mm256_blendv_epi8(next, smallest_, greater);
-    storeLanes(to, sortBitonic(largest, ascending()));
-    smallest_ = sortBitonic(smallest, descending());
+    const HalvesOfEight halves = halvesOfEight(smallest_, next);
+    storeLanes(to, sortBitonic(halves.largest, ascending()));
+    smallest_ = sortBitonic(halves.smallest, descending());
   }
 
   const std::int64_t* left_;
