@@ -359,8 +359,8 @@ class TwoEndedVectorMerge {
   // Stops the back merge: its held four become unread elements of the front merge's runs, whose
   // output now ends where the back merge's begins.
   void handBack() {
-    const std::size_t leftRead = static_cast<std::size_t>(leftEnd_ - back_.leftEnd());
-    const std::size_t rightRead = static_cast<std::size_t>(rightEnd_ - back_.rightEnd());
+    const auto leftRead = static_cast<std::size_t>(leftEnd_ - back_.leftEnd());
+    const auto rightRead = static_cast<std::size_t>(rightEnd_ - back_.rightEnd());
     const std::size_t fromLeft = leftShareOfFirst(4, back_.leftEnd(), leftRead, back_.rightEnd(), rightRead);
     front_.endAt(back_.leftEnd() + fromLeft, back_.rightEnd() + (4 - fromLeft), back_.written());
   }

@@ -39,7 +39,7 @@ void triInsertion(std::int64_t* A, std::size_t n) noexcept;
 // trace then interleave.
 //
 // Stack: the trace block (64 KiB), plus about 100 bytes per level of recursion (log2 of the
-// range's length, plus one) and under 1 KiB for the merge under way.
+// range's length, plus one) and under 2 KiB for the merge under way.
 
 // Sorts A[0, size) by top-down merge sort, then writes "Tri fusion".
 void triFusion(std::int64_t* A, std::size_t size);
