@@ -35,8 +35,9 @@ std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::s
   return base + static_cast<std::size_t>(goesBefore(base));
 }
 
-// The output is first split at its middle, so that the two halves are two independent two-ended
-// merges whose four chains of comparisons run side by side.
+// A short merge is one two-ended merge. A longer one is first split at the middle of its output,
+// so that the two halves are two independent two-ended merges whose four chains of comparisons
+// run side by side.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out) {
   // Below this many elements, one two-ended merge beats two: the split search and the second
@@ -117,13 +118,13 @@ struct SortDirection {
 }
 
 // Sorts four lanes that hold a bitonic sequence (one that rises then falls, or falls then rises)
-// in the given direction, by the two levels of a bitonic merge network.
+// in the given direction, by the last two levels of a bitonic merge network of eight.
 [[gnu::target("avx2")]] Lanes sortBitonic(Lanes lanes, const SortDirection& direction) {
-  // Level 1, lane 0 meets lane 2 and lane 1 meets lane 3: the two 128-bit halves are swapped to
+  // Level 2, lane 0 meets lane 2 and lane 1 meets lane 3: the two 128-bit halves are swapped to
   // give each lane its partner (vperm2i128, which takes half the time of a vpermq on AMD's Zen 2).
   // The smaller two go to one half, the larger two to the other.
   lanes = exchange(lanes, _mm256_permute2x128_si256(lanes, lanes, 0x01), direction.halves);
-  // Level 2, lane 0 meets lane 1 and lane 2 meets lane 3: the two elements of each 128-bit half
+  // Level 3, lane 0 meets lane 1 and lane 2 meets lane 3: the two elements of each 128-bit half
   // are swapped, which needs no move across the halves.
   return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
 }
@@ -135,9 +136,9 @@ struct HalvesOfEight {
 };
 
 // Splits the eight elements of `descending`, four in descending order, and of `ascending`, four
-// in ascending order. Together they form a bitonic sequence, so the first level of a bitonic
-// merge network, lane i of one meeting lane i of the other, puts the smaller of each pair among
-// the smallest four and the larger among the largest four.
+// in ascending order. Together they form a bitonic sequence, so level 1 of a bitonic merge
+// network, lane i of one meeting lane i of the other, puts the smaller of each pair among the
+// smallest four and the larger among the largest four.
 [[gnu::target("avx2")]] HalvesOfEight halvesOfEight(Lanes descending, Lanes ascending) {
   const Lanes greater = _mm256_cmpgt_epi64(descending, ascending);  // all ones where descending's is larger
   return {_mm256_blendv_epi8(descending, ascending, greater),
@@ -406,6 +407,27 @@ std::array<MergePart, Parts> splitIntoParts(const MergePart& whole) {
   return parts;
 }
 
+// Takes steps without tests for as long as the merge can. The count of such steps shrinks as the
+// merge goes, so it is asked again after each batch.
+template <typename Merge>
+[[gnu::target("avx2")]] void takeUncheckedSteps(Merge& merge) {
+  for (std::size_t steps = merge.uncheckedSteps(); steps != 0; steps = merge.uncheckedSteps()) {
+    for (std::size_t k = 0; k < steps; ++k) {
+      merge.stepUnchecked();
+    }
+  }
+}
+
+// Merges one part from the front alone, or with scalar code when a run is too short for that.
+[[gnu::target("avx2")]] void mergePartAlone(const MergePart& part) {
+  if (part.fitsVectorMerge()) {
+    MergePads pads;
+    VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish(pads);
+  } else {
+    mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
+  }
+}
+
 // Merges the parts side by side, a step of each in turn: unchecked steps while every part can
 // take one, then checked steps while every part has a whole step left; then each part finishes
 // on its own, in a step or two.
@@ -431,29 +453,15 @@ template <std::size_t... P>
 // finish the middle; runs too short for that are merged from the front alone, or by scalar code.
 [[gnu::target("avx2")]] void mergeFromBothEnds(const MergePart& part) {
   if (!part.fitsTwoEndedMerge()) {
-    if (part.fitsVectorMerge()) {
-      MergePads pads;
-      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish(pads);
-    } else {
-      mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
-    }
+    mergePartAlone(part);
     return;
   }
   TwoEndedVectorMerge merge(part.left, part.n1, part.right, part.n2, part.out);
-  for (std::size_t steps = merge.uncheckedSteps(); steps != 0; steps = merge.uncheckedSteps()) {
-    for (std::size_t k = 0; k < steps; ++k) {
-      merge.stepUnchecked();
-    }
-  }
+  takeUncheckedSteps(merge);
   merge.handBack();
-  VectorMerge& front = merge.front();
-  for (std::size_t steps = front.uncheckedSteps(); steps != 0; steps = front.uncheckedSteps()) {
-    for (std::size_t k = 0; k < steps; ++k) {
-      front.stepUnchecked();
-    }
-  }
+  takeUncheckedSteps(merge.front());
   MergePads pads;
-  front.finish(pads);
+  merge.front().finish(pads);
 }
 
 // The output is split into Parts parts, whose merges are independent chains: each step's network
@@ -467,12 +475,7 @@ template <std::size_t Parts>
     return;
   }
   for (const MergePart& part : parts) {
-    if (part.fitsVectorMerge()) {
-      MergePads pads;
-      VectorMerge(part.left, part.n1, part.right, part.n2, part.out).finish(pads);
-    } else {
-      mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
-    }
+    mergePartAlone(part);
   }
 }
 
