@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,8 +26,22 @@ namespace {
 
 void require(bool condition) {
   if (!condition) {
-    __builtin_trap();
+    std::abort();
   }
+}
+
+// The input's bytes as elements, eight little-endian bytes each, so that a seed means the same
+// elements on every processor.
+std::vector<std::int64_t> elementsOf(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::int64_t> values(size / sizeof(std::int64_t));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    std::uint64_t bits = 0;
+    for (std::size_t byte = sizeof(std::int64_t); byte-- > 0;) {
+      bits = (bits << 8) | data[i * sizeof(std::int64_t) + byte];
+    }
+    values[i] = static_cast<std::int64_t>(bits);
+  }
+  return values;
 }
 
 // Sorts a copy of values lying between guard elements and checks the result and the guards.
@@ -80,10 +94,7 @@ void checkDisplay(const std::vector<std::int64_t>& values) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::int64_t> values(size / sizeof(std::int64_t));
-  if (!values.empty()) {
-    std::memcpy(values.data(), data, values.size() * sizeof(std::int64_t));
-  }
+  const std::vector<std::int64_t> values = elementsOf(data, size);
   const std::vector<std::int64_t> expected = sortedCopy(values);
 
   checkSort(values, expected, [](std::int64_t* array, std::size_t n) {

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <iostream>
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 constexpr const char* kProgramName = "tris-demo";
@@ -37,6 +42,18 @@ class OutputWatch {
   int reason_ = 0;
 };
 
+// Standard output and standard error take the bytes as written: the same on every system, with
+// no "\r\n" for "\n" where the C library would translate line ends.
+void writeBytesAsTheyAre() {
+#if defined(_WIN32)
+  for (std::FILE* const stream : {stdout, stderr}) {
+    if (_fileno(stream) >= 0) {  // -2 when the program was started without that stream
+      _setmode(_fileno(stream), _O_BINARY);
+    }
+  }
+#endif
+}
+
 void reportWriteError(int reason) {
   std::cerr << kProgramName << ": write error";
   if (reason != 0) {
@@ -50,6 +67,7 @@ void reportWriteError(int reason) {
 int main() {
   std::array<std::int64_t, kSampleCount> T1 = {3, 2, 5, 1, 4};
 
+  writeBytesAsTheyAre();
   OutputWatch output;
   output.step([&] { affichertab(T1.data(), kSampleCount); });
   output.step([] { std::cout.put('\n'); });

@@ -1,7 +1,6 @@
 #include "merge_kernels.h"
 
-#if defined(__x86_64__) && !defined(TRIS_NO_VECTOR_MERGE)
-#define TRIS_VECTOR_MERGE_BUILT 1
+#if TRIS_VECTOR_MERGE_BUILT
 #include <immintrin.h>
 
 #include <array>

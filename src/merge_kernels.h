@@ -9,10 +9,20 @@
 // reads outside its two runs, none writes outside its output, and none takes memory of its own.
 //
 // The scalar kernel serves every length, every processor and every build. The vector kernel
-// uses AVX2; it is built for x86-64 unless TRIS_NO_VECTOR_MERGE is defined, and mergeRuns
-// chooses it at run time for long merges on a processor that has AVX2.
+// uses AVX2; it is built for x86-64 by compilers that take [[gnu::target]] and
+// __builtin_cpu_supports (GCC and Clang, MinGW's included), unless TRIS_NO_VECTOR_MERGE is
+// defined, and mergeRuns chooses it at run time for long merges on a processor that has AVX2.
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TRIS_NO_VECTOR_MERGE)
+#define TRIS_VECTOR_MERGE_BUILT 1
+#else
+#define TRIS_VECTOR_MERGE_BUILT 0
+#endif
 
 namespace tris::detail {
+
+// Whether this build holds the vector kernel at all.
+inline constexpr bool kVectorMergeBuilt = TRIS_VECTOR_MERGE_BUILT != 0;
 
 // Merges the sorted runs left[0, n1) and right[0, n2) into out[0, n1 + n2), each element landing
 // where the plain front-to-back merge would put it: elements rank by value and, on equal values,
@@ -141,14 +151,23 @@ void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* r
 // Shorter ones are those of the sort's short ranges, which it merges with code of its own.
 inline constexpr std::size_t kVectorMergeThreshold = 17;
 
-// The merge that the sort uses: the vector kernel for long merges where it runs, else scalar.
-inline void mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-                      std::int64_t* out) {
-  if (n1 + n2 >= kVectorMergeThreshold && vectorMergeAvailable()) {
+enum class MergeKernel { Scalar, Vector };
+
+// The kernel that merges n elements in all: the vector one for long merges where it runs.
+inline MergeKernel kernelFor(std::size_t n) noexcept {
+  return n >= kVectorMergeThreshold && vectorMergeAvailable() ? MergeKernel::Vector : MergeKernel::Scalar;
+}
+
+// The merge that the sort uses, by the kernel that kernelFor chooses; returns that kernel.
+inline MergeKernel mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                             std::size_t n2, std::int64_t* out) {
+  const MergeKernel kernel = kernelFor(n1 + n2);
+  if (kernel == MergeKernel::Vector) {
     mergeVector(left, n1, right, n2, out);
   } else {
     mergeScalar(left, n1, right, n2, out);
   }
+  return kernel;
 }
 
 }  // namespace tris::detail

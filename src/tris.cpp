@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "merge_kernels.h"
+#include "unroll.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void mergeShortRuns(std::int64_t* A) {
   copySousTable(A, blocks.ad.get(), N1, N2);
   TwoEndedMerge merge(blocks.ag.get(), N1, blocks.ad.get(), N2, A);
   // Unrolled at every optimization level: -O2 alone would keep the loop.
-#pragma GCC unroll 8
+  TRIS_UNROLL(8)
   for (std::size_t k = 0; k < N1; ++k) {
     merge.step();
   }
@@ -271,7 +272,7 @@ void triInsertion(std::int64_t* A, std::size_t n) noexcept {
       // A[0] <= cle ends the scan, so it needs no test of the position. Unrolled, the loop no
       // longer runs at half speed when it happens to straddle a 64-byte line of code.
       std::size_t j = i;
-#pragma GCC unroll 4
+      TRIS_UNROLL(4)
       do {
         A[j] = A[j - 1];
         --j;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tris/export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -8,7 +10,7 @@
 
 // Sorts A[0, n) by straight insertion; stable, allocates nothing, prints nothing. A key already
 // in place is only read, so an array already in order is left unwritten.
-void triInsertion(std::int64_t* A, std::size_t n) noexcept;
+TRIS_API void triInsertion(std::int64_t* A, std::size_t n) noexcept;
 
 // The merge sort writes a trace to a stream as it works, std::cout unless one is given:
 // "Sous Tri fusion" when a range is done, "Malloc" and "CopySousTable" in each merge,
@@ -42,18 +44,19 @@ void triInsertion(std::int64_t* A, std::size_t n) noexcept;
 // range's length, plus one) and under 2 KiB for the merge under way.
 
 // Sorts A[0, size) by top-down merge sort, then writes "Tri fusion".
-void triFusion(std::int64_t* A, std::size_t size);
-void triFusion(std::int64_t* A, std::size_t size, std::ostream& trace);
+TRIS_API void triFusion(std::int64_t* A, std::size_t size);
+TRIS_API void triFusion(std::int64_t* A, std::size_t size, std::ostream& trace);
 
 // Sorts A[first, size) by top-down merge sort; size is the end index, not a length.
-void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size);
-void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size, std::ostream& trace);
+TRIS_API void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size);
+TRIS_API void sousTriFusion(std::int64_t* A, std::size_t first, std::size_t size, std::ostream& trace);
 
 // Merges the sorted runs A[first, middle) and A[middle, size) into A[first, size) through
 // copies of both; on equal heads the right run's element goes first. first <= middle <= size.
-void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size);
-void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size, std::ostream& trace);
+TRIS_API void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size);
+TRIS_API void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size,
+                     std::ostream& trace);
 
 // Copies mainT[id, id + size) to underT[0, size); the two spans do not overlap.
-void copySousTable(const std::int64_t* mainT, std::int64_t* underT, std::size_t id,
-                   std::size_t size) noexcept;
+TRIS_API void copySousTable(const std::int64_t* mainT, std::int64_t* underT, std::size_t id,
+                            std::size_t size) noexcept;

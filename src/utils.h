@@ -1,5 +1,7 @@
 #pragma once
 
+#include <tris/export.h>
+
 #include <cstdint>
 #include <iosfwd>
 
@@ -11,5 +13,5 @@
 //   - A stream that throws (its exceptions() mask asks for it) passes its exception to the caller
 //     at once.
 // Calls with different streams share nothing and may run at once.
-void affichertab(const std::int64_t* A, std::int32_t n);
-void affichertab(const std::int64_t* A, std::int32_t n, std::ostream& out);
+TRIS_API void affichertab(const std::int64_t* A, std::int32_t n);
+TRIS_API void affichertab(const std::int64_t* A, std::int32_t n, std::ostream& out);

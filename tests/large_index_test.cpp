@@ -2,41 +2,46 @@
 // pages touched are ever backed: a position held in 32 bits would go wrong there.
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <tris/tris.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "inputs.h"
 #include "merge_model.h"
+#include "pages.h"
+#include "shorter_form.h"
 #include "stdout_capture.h"
 #include "trace_texts.h"
 
 namespace {
 
+constexpr const char* kNeeds64Bits = "arrays past index 2^31 need a 64-bit address space";
+
 class LargeIndexTest : public ::testing::Test {
  protected:
   static constexpr std::size_t kBoundary = std::size_t{1} << 31;
-  static constexpr std::size_t kElements = kBoundary + 64;
+  // Only the elements this close to the boundary are ever touched, and only their pages backed.
+  static constexpr std::size_t kReach = 64;
 
   void SetUp() override {
-    region_ =
-        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (region_ == MAP_FAILED) {
-      GTEST_SKIP() << "cannot reserve " << kBytes << " bytes of address space";
+    constexpr std::uint64_t kBytes = (std::uint64_t{kBoundary} + kReach) * sizeof(std::int64_t);
+    if (sizeof(void*) < sizeof(std::uint64_t)) {
+      GTEST_SKIP() << kNeeds64Bits;
     }
-  }
-  void TearDown() override {
-    if (region_ != MAP_FAILED) {
-      munmap(region_, kBytes);
+    try {
+      pages_ = std::make_unique<PageRange>(kBytes);
+      pages_->setAccess((kBoundary - kReach) * sizeof(std::int64_t), 2 * kReach * sizeof(std::int64_t),
+                        PageRange::Access::ReadWrite);
+    } catch (const PageRange::Refused& refused) {
+      GTEST_SKIP() << refused.what();
     }
   }
 
-  std::int64_t* array() { return static_cast<std::int64_t*>(region_); }
+  std::int64_t* array() { return pages_->elements(); }
 
   void place(std::size_t first, const std::vector<std::int64_t>& values) {
     std::copy(values.begin(), values.end(), array() + first);
@@ -46,8 +51,7 @@ class LargeIndexTest : public ::testing::Test {
   }
 
  private:
-  static constexpr std::size_t kBytes = kElements * sizeof(std::int64_t);
-  void* region_ = MAP_FAILED;
+  std::unique_ptr<PageRange> pages_;
 };
 
 TEST_F(LargeIndexTest, MergesRunsOnBothSidesOfTheBoundary) {
@@ -76,29 +80,35 @@ TEST_F(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
 // 2^32 + 2 elements, all zero but the last two, which must swap: the passes over the zeros only
 // read, and the last passes need positions past 2^32, which neither a 32-bit signed nor a 32-bit
 // unsigned position holds. The zeros are the system's zero page, mapped in advance for reading
-// only (which takes half the time of a fault on each page); the last pages can be written.
+// only (which takes half the time of a fault on each page); the last pages can be written. Under
+// emulation, where reading 32 GiB takes minutes, the shorter form sorts 2^31 + 2 elements, which
+// still needs positions past a 32-bit signed one.
 TEST(LargeIndex, InsertionSortsAnArrayLongerThan2To32) {
-  constexpr std::size_t kLength = (std::size_t{1} << 32) + 2;
-  constexpr std::size_t kBytes = (kLength + 62) * sizeof(std::int64_t);
-  void* const region =
-      mmap(nullptr, kBytes, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_POPULATE, -1, 0);
-  if (region == MAP_FAILED) {
-    GTEST_SKIP() << "cannot reserve " << kBytes << " bytes of address space";
+  if (sizeof(void*) < sizeof(std::uint64_t)) {
+    GTEST_SKIP() << kNeeds64Bits;
   }
-  auto* const array = static_cast<std::int64_t*>(region);
-  const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-  auto* const last = reinterpret_cast<char*>(array + kLength - 3);
-  char* const tail = last - reinterpret_cast<std::uintptr_t>(last) % pageSize;  // its page's start
-  ASSERT_EQ(mprotect(tail, static_cast<std::size_t>(static_cast<char*>(region) + kBytes - tail),
-                     PROT_READ | PROT_WRITE),
-            0);
-  array[kLength - 2] = std::numeric_limits<std::int64_t>::max();
-  array[kLength - 1] = 1;
-  array[kLength] = -1;  // past the end: must stay
-  triInsertion(array, kLength);
-  EXPECT_EQ(std::vector<std::int64_t>(array + kLength - 3, array + kLength + 1),
+  const std::uint64_t fullLength = (std::uint64_t{1} << 32) + 2;
+  const std::uint64_t shortLength = (std::uint64_t{1} << 31) + 2;
+  const auto length = static_cast<std::size_t>(
+      runsShorterForm("the insertion sort of 2^31 + 2 elements instead of 2^32 + 2") ? shortLength
+                                                                                     : fullLength);
+  constexpr std::size_t kPastTheEnd = 62;
+  std::unique_ptr<PageRange> pages;
+  try {
+    pages = std::make_unique<PageRange>(std::uint64_t{length + kPastTheEnd} * sizeof(std::int64_t),
+                                        PageRange::Start::ZerosReadOnly);
+    pages->setAccess((length - 3) * sizeof(std::int64_t), (3 + kPastTheEnd) * sizeof(std::int64_t),
+                     PageRange::Access::ReadWrite);
+  } catch (const PageRange::Refused& refused) {
+    GTEST_SKIP() << refused.what();
+  }
+  std::int64_t* const array = pages->elements();
+  array[length - 2] = std::numeric_limits<std::int64_t>::max();
+  array[length - 1] = 1;
+  array[length] = -1;  // past the end: must stay
+  triInsertion(array, length);
+  EXPECT_EQ(std::vector<std::int64_t>(array + length - 3, array + length + 1),
             (std::vector<std::int64_t>{0, 1, std::numeric_limits<std::int64_t>::max(), -1}));
-  munmap(region, kBytes);
 }
 
 }  // namespace

@@ -7,19 +7,33 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "fenced_run.h"
+#include "cpu_features.h"
+#include "guard_pages.h"
 #include "guarded_array.h"
 #include "merge_kernels.h"
+#include "shorter_form.h"
+
+namespace tris::detail {
+
+void PrintTo(MergeKernel kernel, std::ostream* out) {
+  *out << (kernel == MergeKernel::Vector ? "the vector kernel" : "the scalar kernel");
+}
+
+}  // namespace tris::detail
 
 namespace {
 
+using tris::detail::kernelFor;
+using tris::detail::kVectorMergeBuilt;
 using tris::detail::leftShareOfFirst;
+using tris::detail::MergeKernel;
 using tris::detail::mergeRuns;
 using tris::detail::mergeScalar;
 using tris::detail::mergeVector;
@@ -35,8 +49,13 @@ struct Kernel {
 
 void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
 
+void mergeAsTheSortDoes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                        std::int64_t* out) {
+  mergeRuns(left, n1, right, n2, out);
+}
+
 const Kernel kKernels[] = {
-    {"scalar", mergeScalar, false}, {"vector", mergeVector, true}, {"chosen", mergeRuns, false}};
+    {"scalar", mergeScalar, false}, {"vector", mergeVector, true}, {"chosen", mergeAsTheSortDoes, false}};
 
 // What the two runs of a merge hold.
 enum class Runs { Distinct, FewValues, AllEqual, Extremes, LeftBelowRight, RightBelowLeft };
@@ -117,8 +136,11 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   static constexpr std::size_t kLongestRun = 60'000;
 
   void SetUp() override {
+    if (GetParam().needsAvx2 && !kVectorMergeBuilt) {
+      GTEST_SKIP() << "the vector kernel is built only for x86-64, by GCC or Clang";
+    }
     if (GetParam().needsAvx2 && !vectorMergeAvailable()) {
-      GTEST_SKIP() << "the vector kernel is not built in, or this processor lacks AVX2";
+      GTEST_SKIP() << "this processor lacks AVX2, or its system does not save the YMM registers";
     }
   }
 
@@ -161,12 +183,13 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 
 // Every pair of lengths up to 200, so past the lengths from which the vector kernel is chosen and
 // merges from both ends, and across every way its four-element steps can end, against either
-// fence.
-TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfRunLengthsUpTo200) {
-  constexpr std::size_t kLongest = 200;
+// fence. Under emulation, up to 112: still past both of those lengths.
+TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
+  const std::size_t longest =
+      runsShorterForm("every pair of run lengths up to 112 instead of 200") ? 112 : 200;
   for (const Runs runs : kRunShapes) {
-    for (std::size_t n1 = 0; n1 <= kLongest; ++n1) {
-      for (std::size_t n2 = 0; n2 <= kLongest; ++n2) {
+    for (std::size_t n1 = 0; n1 <= longest; ++n1) {
+      for (std::size_t n2 = 0; n2 <= longest; ++n2) {
         const Fence fence = (n1 + n2) % 2 == 0 ? Fence::AfterLast : Fence::BeforeFirst;
         ASSERT_TRUE(mergesAsStdMerge(runs, n1, n2, fence));
       }
@@ -199,6 +222,40 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kKernels),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The library's own test for AVX2 against what the processor and the operating system report,
+// so that the vector kernel's tests cannot skip unnoticed on a processor that runs it.
+TEST(KernelChoice, TheVectorKernelIsAvailableExactlyWhereTheProcessorRunsAvx2) {
+  const Avx2Report report = readAvx2Report();
+  const bool expected = kVectorMergeBuilt && report.avx2Runs();
+  std::cout << "[ KERNEL   ] AVX2 " << (report.processorHasAvx2 ? "present" : "absent") << ", YMM state "
+            << (report.systemSavesYmm ? "saved" : "not saved") << report.unreadable << "; the vector kernel "
+            << (kVectorMergeBuilt ? "built" : "not built") << "; long merges take the "
+            << (expected ? "vector" : "scalar") << " kernel\n";
+  EXPECT_EQ(vectorMergeAvailable(), expected);
+}
+
+// The kernel each merge of the sort takes: the scalar one for the short merges, the vector one
+// for the others wherever it runs, and the scalar one for all where it does not.
+TEST(KernelChoice, LongMergesTakeTheVectorKernelWhereItRunsAndShortOnesTheScalarOne) {
+  const bool vectorRuns = kVectorMergeBuilt && readAvx2Report().avx2Runs();
+  const MergeKernel longMerges = vectorRuns ? MergeKernel::Vector : MergeKernel::Scalar;
+  const std::pair<std::size_t, MergeKernel> cases[] = {{0, MergeKernel::Scalar},  {2, MergeKernel::Scalar},
+                                                       {16, MergeKernel::Scalar}, {17, longMerges},
+                                                       {18, longMerges},          {5000, longMerges}};
+  std::mt19937_64 random(3);
+  for (const auto& [n, kernel] : cases) {
+    EXPECT_EQ(kernelFor(n), kernel) << n << " elements";
+    const std::vector<std::int64_t> left = makeRun(Runs::Distinct, true, n / 2, random);
+    const std::vector<std::int64_t> right = makeRun(Runs::Distinct, false, n - n / 2, random);
+    std::vector<std::int64_t> expected(n);
+    std::merge(left.begin(), left.end(), right.begin(), right.end(), expected.begin());
+    std::vector<std::int64_t> out(n);
+    EXPECT_EQ(mergeRuns(left.data(), left.size(), right.data(), right.size(), out.data()), kernel)
+        << n << " elements";
+    EXPECT_EQ(out, expected) << n << " elements";
+  }
+}
 
 // The split search against a count taken by merging front to back, the right run first on equal
 // heads, for every count of every pair of short runs with many equal values.

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "guard_pages.h"
 #include "inputs.h"
 #include "merge_model.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
 #include "trace_texts.h"
-#include "untouchable_page.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <tuple>
 #include <vector>
 
+#include "guard_pages.h"
 #include "guarded_array.h"
 #include "inputs.h"
 #include "merge_model.h"
 #include "sort_cases.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
-#include "untouchable_page.h"
 
 namespace {
 
