@@ -1,5 +1,11 @@
 #include "merge_kernels.h"
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TRIS_NO_VECTOR_MERGE)
+#define TRIS_VECTOR_MERGE_BUILT 1
+#else
+#define TRIS_VECTOR_MERGE_BUILT 0
+#endif
+
 #if TRIS_VECTOR_MERGE_BUILT
 #include <immintrin.h>
 
@@ -480,6 +486,8 @@ template <std::size_t Parts>
 
 }  // namespace
 
+bool vectorMergeBuilt() noexcept { return true; }
+
 bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 
 // Measured on AMD's Zen 2: a merge from the front alone serves merges below a hundred elements,
@@ -501,6 +509,8 @@ bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 }
 
 #else
+
+bool vectorMergeBuilt() noexcept { return false; }
 
 bool vectorMergeAvailable() noexcept { return false; }
 

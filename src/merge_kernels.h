@@ -13,16 +13,7 @@
 // __builtin_cpu_supports (GCC and Clang, MinGW's included), unless TRIS_NO_VECTOR_MERGE is
 // defined, and mergeRuns chooses it at run time for long merges on a processor that has AVX2.
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TRIS_NO_VECTOR_MERGE)
-#define TRIS_VECTOR_MERGE_BUILT 1
-#else
-#define TRIS_VECTOR_MERGE_BUILT 0
-#endif
-
 namespace tris::detail {
-
-// Whether this build holds the vector kernel at all.
-inline constexpr bool kVectorMergeBuilt = TRIS_VECTOR_MERGE_BUILT != 0;
 
 // Merges the sorted runs left[0, n1) and right[0, n2) into out[0, n1 + n2), each element landing
 // where the plain front-to-back merge would put it: elements rank by value and, on equal values,
@@ -138,6 +129,9 @@ std::size_t leftShareOfFirst(std::size_t count, const std::int64_t* left, std::s
 // middle of the output into two, four chains in all.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out);
+
+// Whether this build of the library holds the vector kernel at all.
+bool vectorMergeBuilt() noexcept;
 
 // Whether the vector kernel is built in and this processor can run it.
 bool vectorMergeAvailable() noexcept;

@@ -31,13 +31,13 @@ void PrintTo(MergeKernel kernel, std::ostream* out) {
 namespace {
 
 using tris::detail::kernelFor;
-using tris::detail::kVectorMergeBuilt;
 using tris::detail::leftShareOfFirst;
 using tris::detail::MergeKernel;
 using tris::detail::mergeRuns;
 using tris::detail::mergeScalar;
 using tris::detail::mergeVector;
 using tris::detail::vectorMergeAvailable;
+using tris::detail::vectorMergeBuilt;
 using Int64Limits = std::numeric_limits<std::int64_t>;
 using Fence = FencedRun::Fence;
 
@@ -136,8 +136,9 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   static constexpr std::size_t kLongestRun = 60'000;
 
   void SetUp() override {
-    if (GetParam().needsAvx2 && !kVectorMergeBuilt) {
-      GTEST_SKIP() << "the vector kernel is built only for x86-64, by GCC or Clang";
+    if (GetParam().needsAvx2 && !vectorMergeBuilt()) {
+      GTEST_SKIP() << "the vector kernel is not built in: it is built for x86-64, by GCC and Clang, unless "
+                      "TRIS_VECTOR_MERGE is OFF";
     }
     if (GetParam().needsAvx2 && !vectorMergeAvailable()) {
       GTEST_SKIP() << "this processor lacks AVX2, or its system does not save the YMM registers";
@@ -227,10 +228,10 @@ INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kKernels)
 // so that the vector kernel's tests cannot skip unnoticed on a processor that runs it.
 TEST(KernelChoice, TheVectorKernelIsAvailableExactlyWhereTheProcessorRunsAvx2) {
   const Avx2Report report = readAvx2Report();
-  const bool expected = kVectorMergeBuilt && report.avx2Runs();
+  const bool expected = vectorMergeBuilt() && report.avx2Runs();
   std::cout << "[ KERNEL   ] AVX2 " << (report.processorHasAvx2 ? "present" : "absent") << ", YMM state "
             << (report.systemSavesYmm ? "saved" : "not saved") << report.unreadable << "; the vector kernel "
-            << (kVectorMergeBuilt ? "built" : "not built") << "; long merges take the "
+            << (vectorMergeBuilt() ? "built" : "not built") << "; long merges take the "
             << (expected ? "vector" : "scalar") << " kernel\n";
   EXPECT_EQ(vectorMergeAvailable(), expected);
 }
@@ -238,7 +239,7 @@ TEST(KernelChoice, TheVectorKernelIsAvailableExactlyWhereTheProcessorRunsAvx2) {
 // The kernel each merge of the sort takes: the scalar one for the short merges, the vector one
 // for the others wherever it runs, and the scalar one for all where it does not.
 TEST(KernelChoice, LongMergesTakeTheVectorKernelWhereItRunsAndShortOnesTheScalarOne) {
-  const bool vectorRuns = kVectorMergeBuilt && readAvx2Report().avx2Runs();
+  const bool vectorRuns = vectorMergeBuilt() && readAvx2Report().avx2Runs();
   const MergeKernel longMerges = vectorRuns ? MergeKernel::Vector : MergeKernel::Scalar;
   const std::pair<std::size_t, MergeKernel> cases[] = {{0, MergeKernel::Scalar},  {2, MergeKernel::Scalar},
                                                        {16, MergeKernel::Scalar}, {17, longMerges},
