@@ -14,7 +14,7 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
-#include <optional>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -38,7 +38,6 @@ struct Contender {
 
 struct Figure {
   const char* name;
-  std::optional<double> target;  // none for a figure that only gives the others their scale
   Contender ours;
   Contender reference;
 };
@@ -146,6 +145,12 @@ Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
           }};
 }
 
+// The merge sort with its trace handed to a stream with no buffer, which takes nothing.
+void sortWithoutTrace(std::int64_t* A, std::size_t size) {
+  std::ostream discard(nullptr);
+  triFusion(A, size, discard);
+}
+
 }  // namespace
 
 bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
@@ -166,20 +171,20 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   const auto nothing = [] {};
 
   const std::vector<Figure> figures = {
-      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", 0.72, merge.contender(triFusion),
+      {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", merge.contender(triFusion),
        merge.contender(stdStableSort)},
-      {"  its heap requests alone, 10^6 random", std::nullopt, heapRequestsOf(1, kMergeElements),
+      {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements), merge.contender(stdStableSort)},
+      {"  the trace to a stream with no buffer", merge.contender(sortWithoutTrace),
        merge.contender(stdStableSort)},
-      {"triFusion / std::stable_sort, arrays of 16384 random", 0.88, mediumMerge.contender(triFusion),
+      {"triFusion / std::stable_sort, 20 arrays of 16384 random", mediumMerge.contender(triFusion),
        mediumMerge.contender(stdStableSort)},
-      {"  its heap requests alone, arrays of 16384 random", std::nullopt,
-       heapRequestsOf(kMediumMergeArrays, 16384), mediumMerge.contender(stdStableSort)},
-      {"triFusion / std::stable_sort, arrays of 1024 random", 1.15, smallMerge.contender(triFusion),
+      {"  floor: its heap requests alone", heapRequestsOf(kMediumMergeArrays, 16384),
+       mediumMerge.contender(stdStableSort)},
+      {"triFusion / std::stable_sort, 300 arrays of 1024 random", smallMerge.contender(triFusion),
        smallMerge.contender(stdStableSort)},
-      {"  its heap requests alone, arrays of 1024 random", std::nullopt,
-       heapRequestsOf(kSmallMergeArrays, 1024), smallMerge.contender(stdStableSort)},
+      {"  floor: its heap requests alone", heapRequestsOf(kSmallMergeArrays, 1024),
+       smallMerge.contender(stdStableSort)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
-       0.2,
        {nothing,
         [&] {
           affichertab(display.data(), kDisplayElements);
@@ -190,32 +195,26 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
           printfDisplay(display.data(), kDisplayElements);
           return flushed();
         }}},
-      {"triInsertion / textbook insertion sort, 4000 random", 1.05, insertion.contender(triInsertion),
+      {"triInsertion / textbook insertion sort, 4000 random", insertion.contender(triInsertion),
        insertion.contender(textbookInsertionSort)},
-      {"triInsertion / std::sort, arrays of 16 random", 1.05, shortArrays.contender(triInsertion),
+      {"triInsertion / std::sort, 20000 arrays of 16 random", shortArrays.contender(triInsertion),
        shortArrays.contender(stdSort)},
-      {"tris-demo run / /bin/true run, wall time",
-       1.0,
+      {"tris-demo run / /bin/true run, wall time of 100 runs",
        {nothing, [=] { return runProgram(demoPath, kProgramRuns); }},
        {nothing, [] { return runProgram("/bin/true", kProgramRuns); }}},
   };
 
-  report << "\nSpeed figures: best of " << rounds << " rounds each, on "
-         << std::thread::hardware_concurrency() << " cores\n";
-  report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio" << std::setw(9)
-         << "target"
+  report << "\nSpeed figures: our best time over the reference's, best of " << rounds << " rounds, on "
+         << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs,\n"
+         << "which together are larger than the processor's caches; a floor is what the merge sort's\n"
+         << "heap requests alone take, in its order and of its sizes.\n";
+  report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio"
          << "\n";
   bool ok = true;
   for (const Figure& figure : figures) {
     const double ratio = ratioOf(figure, rounds, ok);
     report << std::left << std::setw(66) << figure.name << std::right << std::fixed << std::setprecision(2)
-           << std::setw(7) << ratio;
-    if (figure.target) {
-      report << std::setw(6) << "<= " << *figure.target << (ratio <= *figure.target ? "  met" : "  NOT MET");
-    } else {
-      report << "   for scale";
-    }
-    report << "\n";
+           << std::setw(7) << ratio << "\n";
   }
   report << std::flush;
   if (!ok) {

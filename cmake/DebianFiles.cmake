@@ -1,12 +1,11 @@
 # Run by CPack once the files are staged (CPACK_PRE_BUILD_SCRIPTS): adds what only a Debian
-# package holds, in Debian's places: the copyright file in Debian's machine-readable format, the
-# changelog, and the lintian override of the static demo.
+# package holds, in Debian's places, to each package: the copyright file in Debian's
+# machine-readable format and the changelog; and to tris-demo the lintian override of its static
+# program. Each component is staged in a folder of its own.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 
-set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
-set(doc ${staged}/share/doc/${CPACK_PACKAGE_NAME})
 set(debian ${CPACK_TRIS_SOURCE_DIR}/cmake/debian)
 
 # The copyright file: a header, then the licence's terms, each line indented by one space and
@@ -27,12 +26,19 @@ License: Expat
 License: Expat
 ${terms}
 ")
-file(WRITE ${doc}/copyright "${copyright}")
-
-# A package whose version has no Debian revision is a native one: its changelog is changelog.gz,
-# compressed without a time stamp.
 set(TRIS_RELEASE_DATE "${CPACK_TRIS_RELEASE_DATE}")
-configure_file(${debian}/changelog.in ${doc}/changelog @ONLY)
-execute_process(COMMAND gzip -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
+foreach(component IN ITEMS demo dev)
+  string(TOUPPER ${component} upper)
+  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}${CPACK_PACKAGING_INSTALL_PREFIX})
+  set(doc ${staged}/share/doc/${package})
+  file(WRITE ${doc}/copyright "${copyright}")
+  # A package whose version has no Debian revision is a native one: its changelog is
+  # changelog.gz, compressed without a time stamp.
+  configure_file(${debian}/changelog.in ${doc}/changelog @ONLY)
+  execute_process(COMMAND gzip -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
-configure_file(${debian}/lintian-overrides ${staged}/share/lintian/overrides/${CPACK_PACKAGE_NAME} COPYONLY)
+configure_file(${debian}/lintian-overrides
+               ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/demo${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/${CPACK_DEBIAN_DEMO_PACKAGE_NAME}
+               COPYONLY)

@@ -1,23 +1,24 @@
-# What an install holds beyond the targets: the CMake package, the pkg-config file and the man
-# page.
+# What an install holds beyond the targets: the CMake package, the pkg-config file, the man
+# page and the licence.
 include(CMakePackageConfigHelpers)
 
 set(TRIS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tris)
 install(
   EXPORT trisTargets
   NAMESPACE tris::
-  DESTINATION ${TRIS_CMAKE_DIR})
+  DESTINATION ${TRIS_CMAKE_DIR}
+  COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/trisConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/trisConfig.cmake INSTALL_DESTINATION ${TRIS_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/trisConfigVersion.cmake
                                  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/trisConfig.cmake ${PROJECT_BINARY_DIR}/trisConfigVersion.cmake
-        DESTINATION ${TRIS_CMAKE_DIR})
+        DESTINATION ${TRIS_CMAKE_DIR} COMPONENT dev)
 
 # The pkg-config file finds the prefix from where it lies, so that any install prefix works.
 file(RELATIVE_PATH TRIS_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tris.pc.in ${PROJECT_BINARY_DIR}/tris.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tris.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/tris.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 # The man page goes in compressed, as man pages are, by gzip -n (no time stamp, so the same page
 # gives the same bytes); without gzip it goes in as it is, which man reads as well.
@@ -34,8 +35,12 @@ if(TRIS_BUILD_DEMO)
       COMMENT "Compressing the man page"
       VERBATIM)
     add_custom_target(tris-man-page ALL DEPENDS ${TRIS_MAN_PAGE_COPY}.gz)
-    install(FILES ${TRIS_MAN_PAGE_COPY}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${TRIS_MAN_PAGE_COPY}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)
   else()
-    install(FILES ${TRIS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${TRIS_MAN_PAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)
   endif()
 endif()
+
+# The licence, in every install and in the tarball; each Debian package carries it in its own
+# copyright file instead.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)

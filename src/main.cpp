@@ -30,12 +30,13 @@ class OutputWatch {
     writes();
     if (!failed_ && (!std::cout.good() || std::ferror(stdout) != 0)) {
       failed_ = true;
-      reason_ = errno;
+      // A failure that the system gave no reason for is an input/output error all the same.
+      reason_ = errno != 0 ? errno : EIO;
     }
   }
 
   [[nodiscard]] bool failed() const { return failed_; }
-  [[nodiscard]] int reason() const { return reason_; }  // 0 when the system gave none
+  [[nodiscard]] int reason() const { return reason_; }
 
  private:
   bool failed_ = false;
@@ -55,11 +56,7 @@ void writeBytesAsTheyAre() {
 }
 
 void reportWriteError(int reason) {
-  std::cerr << kProgramName << ": write error";
-  if (reason != 0) {
-    std::cerr << ": " << std::strerror(reason);
-  }
-  std::cerr << '\n';
+  std::cerr << kProgramName << ": write error: " << std::strerror(reason) << '\n';
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -239,7 +242,9 @@ void mergeTraced(std::int64_t* A, std::size_t first, std::size_t middle, std::si
   copySousTable(A, blocks.ag.get(), first, n1);
   copySousTable(A, blocks.ad.get(), middle, n2);
   trace.write(kRunsCopiedLine);
-  mergeRuns(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
+  if (n1 + n2 != 0) {  // an empty range may lie in a null array
+    mergeRuns(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
+  }
 }
 
 void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& trace) {
@@ -257,6 +262,16 @@ void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, Trace& tra
   sortTraced(A, middle, size, trace);
   mergeTraced(A, first, middle, size, trace);
   trace.write(kRangeDoneLine);
+}
+
+// The message of fusion's refusal of its bounds. A string stream formats the numbers: the
+// standard library's own formatting code, which a shared build of this library does not then
+// export a copy of.
+std::string brokenBoundsMessage(std::size_t first, std::size_t middle, std::size_t size) {
+  std::ostringstream message;
+  message << "fusion: needs first <= middle <= size, got first " << first << ", middle " << middle
+          << ", size " << size;
+  return std::move(message).str();
 }
 
 }  // namespace
@@ -305,10 +320,16 @@ void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t 
 }
 
 void fusion(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size, std::ostream& trace) {
+  // Broken bounds would make a run's length wrap around to a request of nearly 2^64 bytes.
+  if (first > middle || middle > size) {
+    throw std::invalid_argument(brokenBoundsMessage(first, middle, size));
+  }
   runTraced(trace, [&](Trace& out) { mergeTraced(A, first, middle, size, out); });
 }
 
 void copySousTable(const std::int64_t* mainT, std::int64_t* underT, std::size_t id,
                    std::size_t size) noexcept {
-  std::copy_n(mainT + id, size, underT);
+  if (size != 0) {  // nothing to copy: mainT may be null, and mainT + id is then not to be formed
+    std::copy_n(mainT + id, size, underT);
+  }
 }

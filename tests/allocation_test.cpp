@@ -12,7 +12,9 @@
 #include <new>
 #include <numeric>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inputs.h"
@@ -138,13 +140,7 @@ void operator delete[](void* block, std::size_t) noexcept { release(block, true)
 
 namespace {
 
-std::vector<std::int64_t> shuffledValues(std::size_t n) {
-  std::vector<std::int64_t> values(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    values[i] = static_cast<std::int64_t>((i * 7 + 3) % n) - 2;
-  }
-  return values;
-}
+std::vector<std::int64_t> randomValues(std::size_t n) { return makeInput(Shape::Random, n, n); }
 
 // Each merge: the left block, then the right one, of the runs' lengths; both released, left
 // first, before the next merge begins, each holding then the copy of its run, which is that part
@@ -155,7 +151,7 @@ TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndGivesThemBackWithTheRunsI
   std::iota(lengths.begin(), lengths.end(), 0);
   lengths.insert(lengths.end(), {333, 1000, 3000});
   for (const std::size_t n : lengths) {
-    const std::vector<std::int64_t> input = n <= 40 ? shuffledValues(n) : makeInput(Shape::Random, n, n);
+    const std::vector<std::int64_t> input = makeInput(Shape::Random, n, n);
     std::vector<std::int64_t> values = input;
     std::vector<HeapEvent> events;
     std::size_t mostLive = 0;
@@ -204,7 +200,7 @@ TEST(MergeSortHeap, TheMergeStepAsksForEmptyRunsToo) {
 }
 
 TEST(InsertionSortHeap, TakesNothingFromTheHeap) {
-  std::vector<std::int64_t> values = shuffledValues(300);
+  std::vector<std::int64_t> values = randomValues(300);
   HeapWatch watch;
   triInsertion(values.data(), values.size());
   EXPECT_EQ(heapLog.requests, 0U);
@@ -227,7 +223,7 @@ std::vector<std::size_t> requestedElements(const std::vector<HeapEvent>& events)
 // merge and nothing of it, and works again after.
 TEST(MergeSortHeap, ARefusedRequestThrowsAndLosesNothing) {
   for (std::size_t n = 2; n <= 40; ++n) {
-    const std::vector<std::int64_t> input = shuffledValues(n);
+    const std::vector<std::int64_t> input = randomValues(n);
     const std::vector<std::size_t> requests = expectedRequests(n);
     for (std::size_t refused = 1; refused <= requests.size(); ++refused) {
       SCOPED_TRACE("n = " + std::to_string(n) + ", request " + std::to_string(refused));
@@ -258,7 +254,7 @@ TEST(MergeSortHeap, ARefusedRequestThrowsAndLosesNothing) {
 TEST(MergeSortHeap, ARefusedRequestInASubRangeSortLosesNothing) {
   constexpr std::size_t kFirst = 3;
   constexpr std::size_t kSize = 24;
-  const std::vector<std::int64_t> input = shuffledValues(kSize + 3);
+  const std::vector<std::int64_t> input = randomValues(kSize + 3);
   const std::string fullTrace = expectedRangeTrace(kFirst, kSize);
   for (std::size_t refused = 1; refused <= 2 * (kSize - kFirst - 1); ++refused) {
     SCOPED_TRACE("request " + std::to_string(refused));
@@ -278,26 +274,50 @@ TEST(MergeSortHeap, ARefusedRequestInASubRangeSortLosesNothing) {
   }
 }
 
-// The merge step called directly: a refusal of either block writes nothing and moves nothing.
+// The merge step called directly: a refusal of either block offers nothing to the stream and
+// moves nothing.
 TEST(MergeSortHeap, ARefusedRequestInTheMergeStepLeavesTheArrayAsItWas) {
   const std::vector<std::int64_t> input = {9, 1, 4, 7, 2, 3, 8, 5};
   for (const std::size_t refused : {1UL, 2UL}) {
+    SCOPED_TRACE("request " + std::to_string(refused));
     std::vector<std::int64_t> values = input;
+    LimitedBuffer buffer(1 << 20, LimitedBuffer::WhenFull::Refuse);
+    std::ostream trace(&buffer);
     StdoutCapture capture;
     {
       HeapWatch watch(refused);
-      EXPECT_THROW(fusion(values.data(), 1, 4, 7), std::bad_alloc) << "request " << refused;
-      EXPECT_EQ(heapLog.live, 0U) << "request " << refused;
+      EXPECT_THROW(fusion(values.data(), 1, 4, 7), std::bad_alloc);
+      EXPECT_EQ(heapLog.live, 0U);
     }
-    EXPECT_EQ(capture.finish(), "") << "request " << refused;
-    EXPECT_EQ(values, input) << "request " << refused;
+    EXPECT_EQ(capture.finish(), "");
+    EXPECT_EQ(values, input);
+    {
+      HeapWatch watch(refused);
+      EXPECT_THROW(fusion(values.data(), 1, 4, 7, trace), std::bad_alloc);
+      EXPECT_EQ(heapLog.live, 0U);
+    }
+    EXPECT_EQ(buffer.offers(), 0U);
+    EXPECT_TRUE(trace.good());
+    EXPECT_EQ(values, input);
   }
+}
+
+// Bounds out of order are refused before any block is requested (the refusal's own message
+// takes memory of the heap, through the single-object form).
+TEST(MergeSortHeap, TheMergeStepRefusesBoundsOutOfOrderWithNothingRequested) {
+  std::vector<std::int64_t> values = {9, 1, 4, 7, 2, 3};
+  HeapWatch watch;
+  EXPECT_THROW(fusion(values.data(), 0, 6, 4), std::invalid_argument);
+  EXPECT_THROW(fusion(values.data(), 5, 3, 6), std::invalid_argument);
+  const std::vector<HeapEvent> events = watch.finish();
+  EXPECT_TRUE(
+      std::none_of(events.begin(), events.end(), [](const HeapEvent& event) { return event.arrayForm; }));
 }
 
 // A stream that throws at its first hand-over, in the middle of a sort long enough to need
 // several blocks of trace: the merge under way gives its blocks back as the exception passes.
 TEST(MergeSortHeap, AThrowingStreamLeavesNoBlockBehind) {
-  const std::vector<std::int64_t> input = shuffledValues(3000);
+  const std::vector<std::int64_t> input = randomValues(3000);
   std::vector<std::int64_t> values = input;
   LimitedBuffer buffer(0, LimitedBuffer::WhenFull::Refuse);
   std::ostream trace(&buffer);
@@ -308,17 +328,22 @@ TEST(MergeSortHeap, AThrowingStreamLeavesNoBlockBehind) {
     EXPECT_EQ(heapLog.live, 0U);
     EXPECT_GT(heapLog.requests, 0U);
   }
+  EXPECT_EQ(trace.rdstate(), std::ios::badbit);
   EXPECT_EQ(sortedCopy(values), sortedCopy(input));
 }
 
 // The first failure is the one that reaches the caller: when the stream throws as it takes the
 // trace written before a refused request, std::bad_alloc still propagates, and the stream's
-// state records its own failure. Requests 1 and 7 fall in short ranges, 38 in the merge of two
-// ranges of 10, which hands over its trace by another path.
+// state records its own failure. Of 40 elements, requests 1 and 7 fall in short ranges, 38 in
+// the merge of two ranges of 10, which hands over its trace by another path. Of 3000, requests
+// 2471 and 2472 fall in a short range whose trace up to the refused merge fills the first block:
+// the stream's throw then comes as that trace is handed over, after the refusal.
 TEST(MergeSortHeap, ARefusedRequestReachesTheCallerEvenWhenTheStreamThrowsToo) {
-  for (const std::size_t refused : {1UL, 7UL, 38UL}) {
-    SCOPED_TRACE("request " + std::to_string(refused));
-    const std::vector<std::int64_t> input = shuffledValues(40);
+  const std::pair<std::size_t, std::size_t> cases[] = {
+      {40, 1}, {40, 7}, {40, 38}, {3000, 2471}, {3000, 2472}};
+  for (const auto& [n, refused] : cases) {
+    SCOPED_TRACE("n = " + std::to_string(n) + ", request " + std::to_string(refused));
+    const std::vector<std::int64_t> input = randomValues(n);
     std::vector<std::int64_t> values = input;
     LimitedBuffer buffer(0, LimitedBuffer::WhenFull::Refuse);
     std::ostream trace(&buffer);
@@ -328,7 +353,7 @@ TEST(MergeSortHeap, ARefusedRequestReachesTheCallerEvenWhenTheStreamThrowsToo) {
       EXPECT_THROW(triFusion(values.data(), values.size(), trace), std::bad_alloc);
       EXPECT_EQ(heapLog.live, 0U);
     }
-    EXPECT_TRUE(trace.bad());
+    EXPECT_EQ(trace.rdstate(), std::ios::badbit);
     EXPECT_EQ(buffer.offers(), 1U);
     EXPECT_EQ(sortedCopy(values), sortedCopy(input));
   }

@@ -107,4 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
         FailedOutputCase{"closed_unbuffered", ChildOutput::Closed, Buffering::None, kClosed}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The output fails part-way, at its thirteenth byte, past the largest file the demo may write:
+// the first twelve bytes land, and the reason of the first write that failed is the one told.
+TEST(DemoOutputFailure, ReportsTheReasonOfAWriteThatFailsPartWay) {
+  if (!fileSizeLimitMissing().empty()) {
+    GTEST_SKIP() << fileSizeLimitMissing();
+  }
+  for (const Buffering buffering : {Buffering::Default, Buffering::Line}) {
+    if (buffering != Buffering::Default && kStdbufPath[0] == '\0') {
+      continue;  // the cases above report that skip
+    }
+    SCOPED_TRACE(buffering == Buffering::Default ? "buffered" : "line-buffered");
+    ChildOptions options{kUnreadInput, ChildOutput::Captured, {"ASAN_OPTIONS=verify_asan_link_order=0"}, 12};
+    const ChildRun run = runChild(demoCommand({}, buffering), options);
+    EXPECT_EQ(run.out, "3 \n2 \n5 \n1 \n");
+    EXPECT_EQ(run.err, "tris-demo: write error: File too large\n");
+    EXPECT_EQ(run.exitStatus, 1);
+  }
+}
+
 }  // namespace

@@ -2,14 +2,17 @@
 #include <tris/utils.h>
 
 #include <cstdint>
+#include <ios>
 #include <iostream>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "display_text.h"
 #include "inputs.h"
+#include "limited_buffer.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
 
@@ -127,6 +130,24 @@ TEST(Display, KeepsProgramOrderWithOtherStreamOutput) {
   affichertab(values.data(), 2);
   std::cout << "after\n";
   EXPECT_EQ(capture.finish(), "before\n1 \n-1 \nafter\n");
+}
+
+// A count of 0 or below makes no call on the stream at all: its buffer is offered nothing, and
+// its state stays as it was, whether good or already bad (where a write of nothing would add
+// failbit).
+TEST(Display, ACountOfZeroOrBelowLeavesTheStreamUntouched) {
+  const std::vector<std::int64_t> values = {1, 2, 3};
+  for (const std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
+    for (const std::ios::iostate state : {std::ios::goodbit, std::ios::badbit}) {
+      SCOPED_TRACE("count " + std::to_string(count) + ", state " + std::to_string(state));
+      LimitedBuffer buffer(1 << 20, LimitedBuffer::WhenFull::Refuse);
+      std::ostream out(&buffer);
+      out.setstate(state);
+      affichertab(values.data(), count, out);
+      EXPECT_EQ(buffer.offers(), 0U);
+      EXPECT_EQ(out.rdstate(), state);
+    }
+  }
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 // An output stream buffer that takes the first `capacity` characters offered to it and then,
 // as the caller chooses, refuses the rest (as a full disk does) or throws BufferFull. It counts
-// the calls that offer it characters, so that a test sees whether a writer stopped offering.
+// the calls that offer it characters, and their sizes, so that a test sees how a writer hands
+// its text over and whether it stopped offering.
 class LimitedBuffer : public std::streambuf {
  public:
   enum class WhenFull { Refuse, Throw };
@@ -16,14 +18,20 @@ class LimitedBuffer : public std::streambuf {
     BufferFull() : std::runtime_error("the buffer is full") {}
   };
 
-  LimitedBuffer(std::size_t capacity, WhenFull whenFull) : capacity_(capacity), whenFull_(whenFull) {}
+  // Room for the sizes of many offers is taken now, so that an offer takes nothing from the heap
+  // (where the tests watch it) unless a writer makes more than that many.
+  LimitedBuffer(std::size_t capacity, WhenFull whenFull) : capacity_(capacity), whenFull_(whenFull) {
+    offerSizes_.reserve(kOffersRecordedWithoutTheHeap);
+  }
 
   [[nodiscard]] const std::string& taken() const { return taken_; }
-  [[nodiscard]] std::size_t offers() const { return offers_; }
+  [[nodiscard]] std::size_t offers() const { return offerSizes_.size(); }
+  // The number of characters of each offer, in order.
+  [[nodiscard]] const std::vector<std::size_t>& offerSizes() const { return offerSizes_; }
 
  protected:
   std::streamsize xsputn(const char* text, std::streamsize count) override {
-    ++offers_;
+    offerSizes_.push_back(static_cast<std::size_t>(count));
     const std::size_t room = capacity_ - taken_.size();
     const auto wanted = static_cast<std::size_t>(count);
     if (wanted > room && whenFull_ == WhenFull::Throw) {
@@ -43,8 +51,9 @@ class LimitedBuffer : public std::streambuf {
   }
 
  private:
+  static constexpr std::size_t kOffersRecordedWithoutTheHeap = 4096;
   std::size_t capacity_;
   WhenFull whenFull_;
   std::string taken_;
-  std::size_t offers_ = 0;
+  std::vector<std::size_t> offerSizes_;
 };

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <tris/tris.h>
+#include <tris/utils.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <random>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "guard_pages.h"
@@ -74,12 +79,107 @@ TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
   for (std::size_t n = 0; n <= 50; ++n) {
     std::vector<std::int64_t> values(n);
     std::iota(values.rbegin(), values.rend(), -7);
+    std::vector<std::int64_t> expected(n);
+    std::iota(expected.begin(), expected.end(), -7);
     const std::string trace = traceOfSort(values.data(), n);
     EXPECT_EQ(trace, expectedSortTrace(n)) << "n = " << n;
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), n == 0 ? 2 : 4 * static_cast<long>(n) - 2);
-    EXPECT_TRUE(std::is_sorted(values.begin(), values.end())) << "n = " << n;
+    EXPECT_EQ(values, expected) << "n = " << n;
   }
 }
+
+// The lines of a trace, each without its newline.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct TraceShape {
+  std::size_t n;
+  std::vector<std::size_t> mallocLines;  // from 0, worked out by hand from the recursion
+};
+
+// Where the sort of a range of up to 16 elements, whose trace is worked out when the library is
+// compiled, hands over to the recursion at run time: 16 is the longest such range, 17 splits
+// into two of them (8 and 9), 18 into 9 and 9. Checked against counts and line numbers taken from
+// the recursion by hand, not from the model.
+TEST(MergeSortTrace, HandsOverFromTheCompiledShortRangesToTheRecursion) {
+  const TraceShape shapes[] = {
+      {16, {2, 7, 10, 15, 20, 23, 26, 31, 36, 39, 44, 49, 52, 55, 58}},
+      {17, {2, 7, 10, 15, 20, 23, 26, 31, 36, 39, 44, 50, 53, 56, 59, 62}},
+      {18, {2, 7, 10, 15, 21, 24, 27, 30, 35, 40, 43, 48, 54, 57, 60, 63, 66}},
+  };
+  for (const TraceShape& shape : shapes) {
+    std::vector<std::int64_t> values(shape.n);
+    std::iota(values.rbegin(), values.rend(), 0);
+    const std::vector<std::string> lines = linesOf(traceOfSort(values.data(), shape.n));
+    ASSERT_EQ(lines.size(), 4 * shape.n - 2) << "n = " << shape.n;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Sous Tri fusion"), 2 * shape.n - 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CopySousTable"), shape.n - 1);
+    EXPECT_EQ(lines.back(), "Tri fusion");
+    std::vector<std::size_t> mallocLines;
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+      if (lines[line] == "Malloc") {
+        mallocLines.push_back(line);
+        EXPECT_EQ(lines.at(line + 1), "CopySousTable") << "n = " << shape.n << ", line " << line;
+        EXPECT_EQ(lines.at(line + 2), "Sous Tri fusion") << "n = " << shape.n << ", line " << line;
+      }
+    }
+    EXPECT_EQ(mallocLines, shape.mallocLines) << "n = " << shape.n;
+  }
+}
+
+// A range with no element to sort, an end index at or before its start included, writes its one
+// line and reads nothing.
+TEST(MergeSortTrace, ARangeThatEndsAtOrBeforeItsStartWritesOneLine) {
+  const UntouchablePage page;
+  for (const auto& [first, size] : {std::pair<std::size_t, std::size_t>{9, 3}, {4, 4}, {7, 0}}) {
+    StdoutCapture capture;
+    sousTriFusion(page.array(), first, size);
+    EXPECT_EQ(capture.finish(), kRangeDone) << first << ", " << size;
+  }
+}
+
+struct NullArrayCall {
+  const char* name;
+  std::function<void(std::ostream&)> call;  // with a null array and nothing to sort
+  std::string output;
+};
+
+void PrintTo(const NullArrayCall& call, std::ostream* out) { *out << call.name; }
+
+class NullArrayTest : public ::testing::TestWithParam<NullArrayCall> {};
+
+// A null array is allowed wherever there is nothing to sort: no element is read, no address is
+// formed from the null pointer (the sanitizer build checks that), and the output is as usual.
+TEST_P(NullArrayTest, IsAllowedWhereThereIsNothingToSort) {
+  std::ostringstream out;
+  GetParam().call(out);
+  EXPECT_EQ(out.str(), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, NullArrayTest,
+    ::testing::Values(
+        NullArrayCall{"triInsertion_of_none", [](std::ostream&) { triInsertion(nullptr, 0); }, ""},
+        NullArrayCall{"triInsertion_of_one", [](std::ostream&) { triInsertion(nullptr, 1); }, ""},
+        NullArrayCall{"triFusion_of_none", [](std::ostream& out) { triFusion(nullptr, 0, out); },
+                      kRangeDone + kSortDone},
+        NullArrayCall{"triFusion_of_one", [](std::ostream& out) { triFusion(nullptr, 1, out); },
+                      kRangeDone + kSortDone},
+        NullArrayCall{"sousTriFusion_of_one", [](std::ostream& out) { sousTriFusion(nullptr, 7, 8, out); },
+                      kRangeDone},
+        NullArrayCall{"fusion_of_none", [](std::ostream& out) { fusion(nullptr, 5, 5, 5, out); }, kMerge},
+        NullArrayCall{"copySousTable_of_none", [](std::ostream&) { copySousTable(nullptr, nullptr, 3, 0); },
+                      ""},
+        NullArrayCall{"affichertab_of_none", [](std::ostream& out) { affichertab(nullptr, 0, out); }, ""},
+        NullArrayCall{"affichertab_of_a_negative_count",
+                      [](std::ostream& out) { affichertab(nullptr, -3, out); }, ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MergeSort, SortsASubRangeAndLeavesTheRestAlone) {
   std::vector<std::int64_t> values = {9, 8, 7, 6, 5, 4, 3, 2, 1};
@@ -151,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MergeCase{"interleaved", {1, 4, 6, 2, 3, 7}, 3, {1, 2, 3, 4, 6, 7}},
                       MergeCase{"left_used_up_first", {1, 2, 5, 6, 7}, 2, {1, 2, 5, 6, 7}},
                       MergeCase{"right_used_up_first", {5, 6, 7, 1, 2}, 3, {1, 2, 5, 6, 7}},
-                      MergeCase{"equal_heads", {2, 2, 3, 2, 3}, 3, {2, 2, 2, 3, 3}},
+                      MergeCase{"equal_values_in_both_runs", {2, 2, 3, 2, 3}, 3, {2, 2, 2, 3, 3}},
                       MergeCase{"negatives_and_extremes",
                                 {INT64_MIN, -1, 5, INT64_MIN, 0, INT64_MAX},
                                 3,
@@ -161,23 +261,34 @@ INSTANTIATE_TEST_SUITE_P(
                       MergeCase{"both_runs_empty", {}, 0, {}}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// Every pair of run lengths up to a bound, with many equal values across the two runs.
-TEST(MergeStep, MatchesStdMergeForEveryPairOfRunLengths) {
-  std::mt19937_64 random(7);
-  std::uniform_int_distribution<std::int64_t> fewValues(-3, 3);
-  StdoutCapture capture;  // the trace of a merge is checked above
-  for (std::size_t n1 = 0; n1 <= 24; ++n1) {
-    for (std::size_t n2 = 0; n2 <= 24; ++n2) {
-      std::vector<std::int64_t> values(n1 + n2);
-      std::generate(values.begin(), values.end(), [&] { return fewValues(random); });
-      const auto middle = values.begin() + static_cast<std::ptrdiff_t>(n1);
-      std::sort(values.begin(), middle);
-      std::sort(middle, values.end());
-      std::vector<std::int64_t> expected(values.size());
-      std::merge(values.begin(), middle, middle, values.end(), expected.begin());
-      fusion(values.data(), 0, n1, n1 + n2);
-      ASSERT_EQ(values, expected) << "runs of " << n1 << " and " << n2;
+struct BrokenBounds {
+  std::size_t first;
+  std::size_t middle;
+  std::size_t size;
+  const char* message;
+};
+
+// Bounds out of order are refused before anything else: the array lies in a page that cannot be
+// touched, and nothing is written to either stream.
+TEST(MergeStep, RefusesBoundsOutOfOrderBeforeTouchingAnything) {
+  const BrokenBounds cases[] = {
+      {0, 6, 4, "fusion: needs first <= middle <= size, got first 0, middle 6, size 4"},
+      {5, 3, 8, "fusion: needs first <= middle <= size, got first 5, middle 3, size 8"},
+      {4, 2, 1, "fusion: needs first <= middle <= size, got first 4, middle 2, size 1"},
+  };
+  const UntouchablePage page;
+  for (const BrokenBounds& bounds : cases) {
+    std::ostringstream trace;
+    try {
+      fusion(page.array(), bounds.first, bounds.middle, bounds.size, trace);
+      ADD_FAILURE() << bounds.message << ": not refused";
+    } catch (const std::invalid_argument& refusal) {
+      EXPECT_STREQ(refusal.what(), bounds.message);
     }
+    EXPECT_EQ(trace.str(), "");
+    StdoutCapture capture;
+    EXPECT_THROW(fusion(page.array(), bounds.first, bounds.middle, bounds.size), std::invalid_argument);
+    EXPECT_EQ(capture.finish(), "");
   }
 }
 

@@ -35,12 +35,12 @@ void PrintTo(const SortUnderTest& sort, std::ostream* out) { *out << sort.name; 
 
 class SortTest : public ::testing::TestWithParam<std::tuple<SortUnderTest, SortCase>> {};
 
-TEST_P(SortTest, MatchesStdSortStaysInsideTheRangeAndWritesOnlyItsTrace) {
+// The output depends on the length alone, and is checked once per length below.
+TEST_P(SortTest, MatchesStdSortAndStaysInsideTheRange) {
   const auto& [sort, sortCase] = GetParam();
   GuardedArray array(sortCase.values);
   StdoutCapture capture;
   sort.sort(array.data(), array.size());
-  EXPECT_EQ(capture.finish(), sort.expectedOutput(array.size()));
   EXPECT_EQ(array.values(), sortedCopy(sortCase.values));
   EXPECT_TRUE(array.guardsIntact());
 }
@@ -53,6 +53,17 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SortTest,
                          });
 
 class EachSortTest : public ::testing::TestWithParam<SortUnderTest> {};
+
+// On standard output, exactly the sort's trace, which for the insertion sort is nothing, for
+// each length of the table above.
+TEST_P(EachSortTest, WritesOnlyItsTraceForEachLength) {
+  for (const std::size_t n : {0UL, 1UL, 16UL, 17UL, 33UL, 255UL, 1000UL, 5000UL}) {
+    std::vector<std::int64_t> values = makeInput(Shape::Random, n, n);
+    StdoutCapture capture;
+    GetParam().sort(values.data(), n);
+    EXPECT_EQ(capture.finish(), GetParam().expectedOutput(n)) << "n = " << n;
+  }
+}
 
 // Zero or one element must not be read: the array lies in a page that cannot be touched.
 TEST_P(EachSortTest, ShortArraysAreNotRead) {

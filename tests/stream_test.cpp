@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <ios>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -106,17 +108,22 @@ using Outcome = StreamFailure::Outcome;
 
 const StreamFailure kStreamFailures[] = {
     {"bad_before_the_call", true, 1 << 20, Refuse::Refuse, false, Outcome::Completes, 0},
-    {"goes_bad_during_the_call", false, 100, Refuse::Refuse, false, Outcome::Completes, 1},
-    {"buffer_throws_without_exceptions_mask", false, 100, Refuse::Throw, false, Outcome::Completes, 1},
-    {"exceptions_badbit_and_buffer_refuses", false, 100, Refuse::Refuse, true, Outcome::ThrowsIosFailure, 1},
-    {"exceptions_badbit_and_buffer_throws", false, 100, Refuse::Throw, true, Outcome::ThrowsBufferFull, 1},
+    {"goes_bad_during_the_call", false, 10, Refuse::Refuse, false, Outcome::Completes, 1},
+    {"buffer_throws_without_exceptions_mask", false, 10, Refuse::Throw, false, Outcome::Completes, 1},
+    {"exceptions_badbit_and_buffer_refuses", false, 10, Refuse::Refuse, true, Outcome::ThrowsIosFailure, 1},
+    {"exceptions_badbit_and_buffer_throws", false, 10, Refuse::Throw, true, Outcome::ThrowsBufferFull, 1},
 };
 
-// The calls whose output spans several blocks: the merge sort, whose first hand-over comes in
-// the middle of its work, and the display.
-std::vector<StreamCall> longCalls() {
+// The calls whose stream fails: the merge sort and the display, whose output spans several
+// blocks, so that the first hand-over comes in the middle of the work, and a sub-range sort and
+// a merge step, whose only hand-over is the last thing they do.
+std::vector<StreamCall> failingCalls() {
+  const std::string_view names[] = {"triFusion_beyond_one_block", "affichertab_beyond_one_block",
+                                    "sousTriFusion", "fusion"};
   std::vector<StreamCall> calls = streamCalls();
-  std::erase_if(calls, [](const StreamCall& call) { return call.text.size() < (std::size_t{64} << 10); });
+  std::erase_if(calls, [&](const StreamCall& call) {
+    return std::find(std::begin(names), std::end(names), call.name) == std::end(names);
+  });
   return calls;
 }
 
@@ -153,6 +160,10 @@ TEST_P(StreamFailureTest, LosesNoElementAndStopsOfferingText) {
       break;
   }
   EXPECT_TRUE(out.bad());
+  if (failure.outcome != Outcome::Completes) {
+    // Nothing was offered after the throw: no failbit beside the badbit.
+    EXPECT_EQ(out.rdstate(), std::ios::badbit);
+  }
   const std::size_t taken =
       failure.badBeforeTheCall || failure.whenFull == Refuse::Throw ? 0 : failure.capacity;
   EXPECT_EQ(buffer.taken(), call.text.substr(0, taken));
@@ -160,12 +171,58 @@ TEST_P(StreamFailureTest, LosesNoElementAndStopsOfferingText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, StreamFailureTest,
-                         ::testing::Combine(::testing::ValuesIn(longCalls()),
+                         ::testing::Combine(::testing::ValuesIn(failingCalls()),
                                             ::testing::ValuesIn(kStreamFailures)),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + "_" +
                                   std::get<1>(test.param).name;
                          });
+
+// The sizes of the offers that a text of `total` bytes makes when it is handed over in whole
+// blocks of 64 KiB and then the rest.
+std::vector<std::size_t> wholeBlocksThenTheRest(std::size_t total) {
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  std::vector<std::size_t> sizes(total / kBlock, kBlock);
+  if (total % kBlock != 0) {
+    sizes.push_back(total % kBlock);
+  }
+  return sizes;
+}
+
+// The sizes of the display's offers: its lines go into a 64 KiB block, which is handed over
+// whenever fewer bytes are left in it than the longest line takes (22), and at the end.
+std::vector<std::size_t> displayOffers(const std::vector<std::int64_t>& values) {
+  constexpr std::size_t kBlock = std::size_t{64} << 10;
+  constexpr std::size_t kLongestLine = 22;
+  std::vector<std::size_t> sizes;
+  std::size_t used = 0;
+  for (const std::int64_t value : values) {
+    if (kBlock - used < kLongestLine) {
+      sizes.push_back(used);
+      used = 0;
+    }
+    used += expectedDisplay({value}).size();
+  }
+  if (used != 0) {
+    sizes.push_back(used);
+  }
+  return sizes;
+}
+
+// The trace and the display reach the stream a 64 KiB block at a time.
+TEST(StreamHandOver, TheTraceAndTheDisplayComeIn64KiBBlocks) {
+  for (const StreamCall& call : streamCalls()) {
+    SCOPED_TRACE(call.name);
+    LimitedBuffer buffer(std::size_t{1} << 30, Refuse::Refuse);
+    std::ostream out(&buffer);
+    std::vector<std::int64_t> values = call.input;
+    call.call(values.data(), out);
+    const bool isDisplay = std::string_view(call.name).starts_with("affichertab");
+    EXPECT_EQ(buffer.offerSizes(),
+              isDisplay ? displayOffers(call.input) : wholeBlocksThenTheRest(call.text.size()));
+    EXPECT_EQ(buffer.taken(), call.text);
+  }
+}
 
 // A stream that throws at the first hand-over, in the middle of the sort, stops it there: the
 // array is not yet sorted, and it holds all of its elements.

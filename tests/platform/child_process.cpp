@@ -1,6 +1,7 @@
 #include "child_process.h"
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,6 +98,9 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
   if (options.output == ChildOutput::DeviceFull) {
     throw std::runtime_error(deviceFullMissing());
   }
+  if (options.fileSizeLimit != 0) {
+    throw std::runtime_error(fileSizeLimitMissing());
+  }
   HANDLE inputRead = nullptr;
   HANDLE inputWrite = nullptr;
   if (CreatePipe(&inputRead, &inputWrite, nullptr, 0) == 0) {
@@ -142,6 +147,10 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
 
 std::string deviceFullMissing() { return "Windows has no device that is always full"; }
 
+std::string fileSizeLimitMissing() {
+  return "Windows sets no limit on the size of the files a process writes";
+}
+
 #else
 
 namespace {
@@ -166,6 +175,40 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
   pointers.push_back(nullptr);
   return pointers;
 }
+
+// For its lifetime, limits the size of the files that this process, and the children it starts
+// meanwhile, may write, and ignores the signal that a write past the limit would otherwise
+// bring, so that such a write fails with EFBIG. Both are inherited by a child and kept across
+// its exec. Nothing else in this process writes while it is in force.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(std::size_t bytes) {
+    if (bytes == 0) {
+      return;
+    }
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    if (!active_) {
+      throw std::runtime_error("cannot limit the size of files");
+    }
+    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    if (active_) {
+      setrlimit(RLIMIT_FSIZE, &saved_);
+      std::signal(SIGXFSZ, savedSignal_);
+    }
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*savedSignal_)(int) = SIG_DFL;
+  bool active_ = false;
+};
 
 // Closes a spawn's file actions however the spawn ends.
 class FileActions {
@@ -195,7 +238,13 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
     throw std::runtime_error("cannot fill the child's standard input");
   }
   const TempFile out;
-  const TempFile err;
+  // Standard error goes through a pipe, which no file size limit cuts short; it is read once the
+  // child has ended, so the child must not fill the pipe (64 KiB on Linux).
+  std::array<int, 2> errorPipe{};
+  if (pipe(errorPipe.data()) != 0) {
+    close(inputPipe[0]);
+    throw std::runtime_error("cannot make a pipe for the child's standard error");
+  }
 
   FileActions actions;
   posix_spawn_file_actions_adddup2(actions.get(), inputPipe[0], STDIN_FILENO);
@@ -210,7 +259,8 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
       posix_spawn_file_actions_addclose(actions.get(), STDOUT_FILENO);
       break;
   }
-  posix_spawn_file_actions_adddup2(actions.get(), err.fd(), STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(actions.get(), errorPipe[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(actions.get(), errorPipe[0]);
 
   std::vector<std::string> words = command;
   std::vector<std::string> entries = options.environment;
@@ -220,8 +270,15 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
   const std::vector<char*> argv = pointersTo(words);
   const std::vector<char*> envp = pointersTo(entries);
   pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], actions.get(), nullptr, argv.data(), envp.data()) != 0) {
+  int spawned = 0;
+  {
+    const FileSizeLimit limit(options.fileSizeLimit);
+    spawned = posix_spawnp(&pid, argv[0], actions.get(), nullptr, argv.data(), envp.data());
+  }
+  close(errorPipe[1]);
+  if (spawned != 0) {
     close(inputPipe[0]);
+    close(errorPipe[0]);
     throw std::runtime_error("cannot start " + command.front());
   }
   ChildRun run;
@@ -232,7 +289,8 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
   run.inputLeft = readToEnd(inputPipe[0]);
   close(inputPipe[0]);
   run.out = out.contents();
-  run.err = err.contents();
+  run.err = readToEnd(errorPipe[0]);
+  close(errorPipe[0]);
   return run;
 }
 
@@ -240,5 +298,7 @@ std::string deviceFullMissing() {
   return std::filesystem::exists(kDeviceFull) ? std::string()
                                               : std::string("this system has no ") + kDeviceFull;
 }
+
+std::string fileSizeLimitMissing() { return {}; }
 
 #endif

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ struct ChildOptions {
   std::string input;  // what the child's standard input holds, then its end
   ChildOutput output = ChildOutput::Captured;
   std::vector<std::string> environment;  // NAME=value entries added to the test's own
+  // The largest file the child may write, in bytes, or 0 for no limit; a write past it fails
+  // (EFBIG) instead of ending the child. See fileSizeLimitMissing().
+  std::size_t fileSizeLimit = 0;
 };
 
 struct ChildRun {
@@ -29,3 +33,6 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
 
 // Why ChildOutput::DeviceFull cannot be had here, or empty when it can.
 std::string deviceFullMissing();
+
+// Why ChildOptions::fileSizeLimit cannot be had here, or empty when it can.
+std::string fileSizeLimitMissing();

@@ -1,0 +1,25 @@
+# The `docs` target: the API reference, HTML in <build>/docs/api/html, made by Doxygen from the
+# comments of the public headers. Every public function and macro must be documented: a build
+# whose warnings are errors (CMAKE_COMPILE_WARNING_AS_ERROR, as CI's) fails on a gap.
+find_package(Doxygen QUIET)
+if(NOT DOXYGEN_FOUND)
+  return()
+endif()
+
+set(TRIS_API_DOCS_DIR ${PROJECT_BINARY_DIR}/docs/api)
+set(TRIS_API_DOCS_HEADERS ${PROJECT_SOURCE_DIR}/src/tris.h ${PROJECT_SOURCE_DIR}/src/utils.h
+                          ${PROJECT_BINARY_DIR}/include/tris/export.h ${PROJECT_BINARY_DIR}/include/tris/version.h)
+list(JOIN TRIS_API_DOCS_HEADERS " " TRIS_API_DOCS_INPUT)
+if(CMAKE_COMPILE_WARNING_AS_ERROR)
+  set(TRIS_API_DOCS_WARN_AS_ERROR FAIL_ON_WARNINGS)
+else()
+  set(TRIS_API_DOCS_WARN_AS_ERROR NO)
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/docs/api/Doxyfile.in ${PROJECT_BINARY_DIR}/Doxyfile @ONLY)
+add_custom_target(
+  docs
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TRIS_API_DOCS_DIR}
+  COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile
+  DEPENDS ${TRIS_API_DOCS_HEADERS}
+  COMMENT "The API reference, in ${TRIS_API_DOCS_DIR}/html"
+  VERBATIM)
