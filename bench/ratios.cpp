@@ -163,6 +163,8 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   constexpr int kProgramRuns = 100;
 
   SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
+  SortBench ascending(makeInput(Shape::Ascending, kMergeElements, 8));
+  SortBench descending(makeInput(Shape::Descending, kMergeElements, 9));
   SortBench insertion(makeInput(Shape::Random, kInsertionElements, 3));
   ShortArraysBench shortArrays(16, kShortArrays, 5);
   ShortArraysBench smallMerge(1024, kSmallMergeArrays, 6);
@@ -176,6 +178,11 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements), merge.contender(stdStableSort)},
       {"  the trace to a stream with no buffer", merge.contender(sortWithoutTrace),
        merge.contender(stdStableSort)},
+      {"triFusion / std::sort, 10^6 random", merge.contender(triFusion), merge.contender(stdSort)},
+      {"triFusion / std::stable_sort, 10^6 already in order", ascending.contender(triFusion),
+       ascending.contender(stdStableSort)},
+      {"triFusion / std::stable_sort, 10^6 in reverse order", descending.contender(triFusion),
+       descending.contender(stdStableSort)},
       {"triFusion / std::stable_sort, 20 arrays of 16384 random", mediumMerge.contender(triFusion),
        mediumMerge.contender(stdStableSort)},
       {"  floor: its heap requests alone", heapRequestsOf(kMediumMergeArrays, 16384),

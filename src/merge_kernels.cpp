@@ -151,11 +151,14 @@ struct HalvesOfEight {
 }
 
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
-// the plain conditional into a branch, which mispredicts on every other step of a merge.
+// the plain conditional into a branch, which mispredicts on every other step of a merge. Clang
+// sees through the arithmetic and makes the branch all the same unless the mask's origin is
+// hidden from it, which an empty asm statement that may change the mask does; it costs nothing.
 const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
   const auto a = reinterpret_cast<std::uintptr_t>(first);
   const auto b = reinterpret_cast<std::uintptr_t>(second);
-  const std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
+  std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
+  __asm__("" : "+r"(all));
   // NOLINTNEXTLINE(performance-no-int-to-ptr): arithmetic is the point, so that no branch is made
   return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
 }

@@ -234,6 +234,22 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
   trace.write(rangeTrace.whole());
 }
 
+// Merges the runs' copies ag[0, n1) and ad[0, n2), n1 + n2 >= 1, into out. When one run lies
+// wholly before the other, as in input already in order or in reverse order, the merge would
+// write it and then the other: the blocks are copied back in that order. (Where the left run's
+// last equals the right run's first, the merge would write that right element first; the values
+// are the same.)
+void mergeBlocks(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
+                 std::int64_t* out) {
+  if (n1 == 0 || n2 == 0 || ag[n1 - 1] <= ad[0]) {
+    std::copy_n(ad, n2, std::copy_n(ag, n1, out));
+  } else if (ad[n2 - 1] < ag[0]) {
+    std::copy_n(ag, n1, std::copy_n(ad, n2, out));
+  } else {
+    mergeRuns(ag, n1, ad, n2, out);
+  }
+}
+
 void mergeTraced(std::int64_t* A, std::size_t first, std::size_t middle, std::size_t size, Trace& trace) {
   const std::size_t n1 = middle - first;
   const std::size_t n2 = size - middle;
@@ -243,7 +259,7 @@ void mergeTraced(std::int64_t* A, std::size_t first, std::size_t middle, std::si
   copySousTable(A, blocks.ad.get(), middle, n2);
   trace.write(kRunsCopiedLine);
   if (n1 + n2 != 0) {  // an empty range may lie in a null array
-    mergeRuns(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
+    mergeBlocks(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
   }
 }
 

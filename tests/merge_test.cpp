@@ -251,6 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MergeCase{"interleaved", {1, 4, 6, 2, 3, 7}, 3, {1, 2, 3, 4, 6, 7}},
                       MergeCase{"left_used_up_first", {1, 2, 5, 6, 7}, 2, {1, 2, 5, 6, 7}},
                       MergeCase{"right_used_up_first", {5, 6, 7, 1, 2}, 3, {1, 2, 5, 6, 7}},
+                      MergeCase{"left_last_equal_to_right_first", {1, 3, 3, 4}, 2, {1, 3, 3, 4}},
+                      MergeCase{"right_last_equal_to_left_first", {3, 4, 1, 3}, 2, {1, 3, 3, 4}},
                       MergeCase{"equal_values_in_both_runs", {2, 2, 3, 2, 3}, 3, {2, 2, 2, 3, 3}},
                       MergeCase{"negatives_and_extremes",
                                 {INT64_MIN, -1, 5, INT64_MIN, 0, INT64_MAX},
