@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,9 @@ TEST(DemoOutputFailure, ReportsTheReasonOfAWriteThatFailsPartWay) {
   }
   for (const Buffering buffering : {Buffering::Default, Buffering::Line}) {
     if (buffering != Buffering::Default && kStdbufPath[0] == '\0') {
-      continue;  // the cases above report that skip
+      std::cout << "[ SKIPPED  ] the line-buffered case: " << kStdbufMissing << '\n';
+      ::testing::Test::RecordProperty("skipped_case", kStdbufMissing);
+      continue;
     }
     SCOPED_TRACE(buffering == Buffering::Default ? "buffered" : "line-buffered");
     ChildOptions options{kUnreadInput, ChildOutput::Captured, {"ASAN_OPTIONS=verify_asan_link_order=0"}, 12};
