@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "inputs.h"
+#include "merge_kernels.h"
 #include "merge_model.h"
 #include "references.h"
 
@@ -28,12 +29,14 @@ using Clock = std::chrono::steady_clock;
 // A sort of an array and its length; a plain function, so that an overloaded name picks its form.
 using SortFunction = void (*)(std::int64_t*, std::size_t);
 
-// One contender of a figure: only run() is timed. run() and verify() return false when the run
-// failed or gave a wrong result.
+// One contender of a figure: only run() is timed, or, where ownSeconds is given, the part of
+// run() that it reports. run() and verify() return false when the run failed or gave a wrong
+// result.
 struct Contender {
   std::function<void()> prepare;
   std::function<bool()> run;
   std::function<bool()> verify = [] { return true; };
+  std::function<double()> ownSeconds = {};
 };
 
 struct Figure {
@@ -48,7 +51,7 @@ double secondsOf(const Contender& contender, bool& ok) {
   const bool ran = contender.run();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   ok = ran && contender.verify() && ok;
-  return seconds;
+  return contender.ownSeconds ? contender.ownSeconds() : seconds;
 }
 
 // Best of the rounds for each side, the two sides taking turns so that both see the same machine.
@@ -145,6 +148,65 @@ Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
           }};
 }
 
+// The time that a clock reading takes, as the mean of many.
+double secondsPerClockReading() {
+  constexpr int kReadings = 100'000;
+  const Clock::time_point start = Clock::now();
+  Clock::time_point last = start;
+  for (int reading = 0; reading < kReadings; ++reading) {
+    last = Clock::now();
+  }
+  return std::chrono::duration<double>(last - start).count() / kReadings;
+}
+
+// The merge sort's long merges alone: the sort's recursion, its ranges of up to 16 elements
+// sorted by std::sort and each longer merge's runs copied into two blocks, as the sort does,
+// with only the merge kernel's calls timed. The clock's own cost is taken off each reading.
+class LongMerges {
+ public:
+  explicit LongMerges(std::vector<std::int64_t> values)
+      : input_(std::move(values)), work_(input_.size()), ag_(input_.size()), ad_(input_.size()) {}
+
+  Contender contender() {
+    return {[this] {
+              std::copy(input_.begin(), input_.end(), work_.begin());
+              seconds_ = 0;
+            },
+            [this] {
+              sortRange(0, work_.size());
+              return true;
+            },
+            [this] { return std::is_sorted(work_.begin(), work_.end()); }, [this] { return seconds_; }};
+  }
+
+ private:
+  void sortRange(std::size_t first, std::size_t size) {
+    constexpr std::size_t kShortRange = 16;
+    const auto begin = work_.begin();
+    if (size - first <= kShortRange) {
+      std::sort(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(size));
+      return;
+    }
+    const std::size_t middle = first + (size - first) / 2;
+    sortRange(first, middle);
+    sortRange(middle, size);
+    const std::size_t n1 = middle - first;
+    const std::size_t n2 = size - middle;
+    std::copy_n(work_.data() + first, n1, ag_.data());
+    std::copy_n(work_.data() + middle, n2, ad_.data());
+    const Clock::time_point start = Clock::now();
+    tris::detail::mergeRuns(ag_.data(), n1, ad_.data(), n2, work_.data() + first);
+    seconds_ += std::chrono::duration<double>(Clock::now() - start).count() - clockReading_;
+  }
+
+  std::vector<std::int64_t> input_;
+  std::vector<std::int64_t> work_;
+  std::vector<std::int64_t> ag_;
+  std::vector<std::int64_t> ad_;
+  double clockReading_ = secondsPerClockReading();
+  double seconds_ = 0;
+};
+
 // The merge sort with its trace handed to a stream with no buffer, which takes nothing.
 void sortWithoutTrace(std::int64_t* A, std::size_t size) {
   std::ostream discard(nullptr);
@@ -165,6 +227,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
   SortBench ascending(makeInput(Shape::Ascending, kMergeElements, 8));
   SortBench descending(makeInput(Shape::Descending, kMergeElements, 9));
+  LongMerges longMerges(makeInput(Shape::Random, kMergeElements, 2));
   SortBench insertion(makeInput(Shape::Random, kInsertionElements, 3));
   ShortArraysBench shortArrays(16, kShortArrays, 5);
   ShortArraysBench smallMerge(1024, kSmallMergeArrays, 6);
@@ -178,6 +241,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements), merge.contender(stdStableSort)},
       {"  the trace to a stream with no buffer", merge.contender(sortWithoutTrace),
        merge.contender(stdStableSort)},
+      {"  its long merges' kernel time alone", longMerges.contender(), merge.contender(stdStableSort)},
       {"triFusion / std::sort, 10^6 random", merge.contender(triFusion), merge.contender(stdSort)},
       {"triFusion / std::stable_sort, 10^6 already in order", ascending.contender(triFusion),
        ascending.contender(stdStableSort)},
