@@ -72,11 +72,12 @@ using MergeKernel = void (*)(const std::int64_t*, std::size_t, const std::int64_
                              std::int64_t*);
 
 // One merge kernel on two sorted random runs of half the length each. The runs are only read, so
-// they serve every iteration; pairs of them, 2^18 elements in all, are taken in turn, so that the
-// branch predictor cannot learn a merge by heart.
+// they serve every iteration; pairs of them, 2^15 elements in all, are taken in turn, so that the
+// branch predictor cannot learn a merge by heart. 2^15 elements (256 KiB) stay in a core's
+// second-level cache, as the sort's blocks, just filled, mostly do.
 void kernelBenchmark(benchmark::State& state, MergeKernel merge) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  const std::size_t kPairs = std::max<std::size_t>(4, (std::size_t{1} << 18) / n);
+  const std::size_t kPairs = std::max<std::size_t>(4, (std::size_t{1} << 15) / n);
   std::vector<std::vector<std::int64_t>> runs;
   for (std::size_t k = 0; k < 2 * kPairs; ++k) {
     runs.push_back(sortedCopy(makeInput(Shape::Random, k % 2 == 0 ? n / 2 : n - n / 2, 100 + k)));

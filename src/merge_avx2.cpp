@@ -16,6 +16,7 @@
 #endif
 
 #include "merge_scalar.h"
+#include "unroll.h"
 
 namespace tris::detail {
 
@@ -429,22 +430,110 @@ template <std::size_t Parts>
   }
 }
 
+// The lanes of four elements of a run from `from` on, those past the run's n elements holding
+// the largest value. Lanes past the end are not read: a masked load does not touch them.
+[[gnu::target("avx2")]] Lanes loadPadded(const std::int64_t* run, std::size_t n, std::size_t from) {
+  const Lanes largest = _mm256_set1_epi64x(std::numeric_limits<std::int64_t>::max());
+  if (from >= n) {
+    return largest;
+  }
+  const Lanes inside = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<std::int64_t>(n - from)),
+                                          _mm256_setr_epi64x(0, 1, 2, 3));
+  const Lanes values = _mm256_maskload_epi64(reinterpret_cast<const long long*>(run + from), inside);
+  return _mm256_blendv_epi8(largest, values, inside);
+}
+
+// The element in one lane, 0 to 3.
+[[gnu::target("avx2")]] std::int64_t laneOf(Lanes lanes, std::size_t lane) {
+  const __m128i half = lane < 2 ? _mm256_castsi256_si128(lanes) : _mm256_extracti128_si256(lanes, 1);
+  return lane % 2 == 0 ? _mm_cvtsi128_si64(half) : _mm_extract_epi64(half, 1);
+}
+
+// A compare-exchange of lane i of `low` with lane i of `high`, for every i: `low` keeps the
+// smaller of each pair, `high` the larger.
+[[gnu::target("avx2")]] void exchangeRegisters(Lanes& low, Lanes& high) {
+  const Lanes greater = _mm256_cmpgt_epi64(low, high);
+  const Lanes smaller = _mm256_blendv_epi8(low, high, greater);
+  high = _mm256_blendv_epi8(high, low, greater);
+  low = smaller;
+}
+
+// A merge of two runs of at most 2 * Registers elements each, as one bitonic merge network over
+// all of their elements in registers: the left run ascending, then the right run descending,
+// each padded with the largest value to 2 * Registers elements, form a bitonic sequence. Its
+// comparisons do not wait on one another as the steps of a merge do, which makes this the faster
+// merge of short runs. The padding sorts last, so the first n1 + n2 elements are the merge.
+template <std::size_t Registers>
+struct NetworkMerge {
+  static_assert(Registers >= 2 && (Registers & (Registers - 1)) == 0);
+  static constexpr std::size_t kRunCapacity = 2 * Registers;
+
+  [[gnu::target("avx2")]] static void merge(const std::int64_t* left, std::size_t n1,
+                                            const std::int64_t* right, std::size_t n2, std::int64_t* out) {
+    // A plain array: std::array<Lanes, ...> would drop the vector type's attributes.
+    Lanes lanes[Registers];  // NOLINT(*-avoid-c-arrays)
+    for (std::size_t r = 0; r < Registers / 2; ++r) {
+      lanes[r] = loadPadded(left, n1, 4 * r);
+      lanes[Registers - 1 - r] = reversed(loadPadded(right, n2, 4 * r));
+    }
+    // The levels of the network that compare lanes in different registers, then the last two,
+    // inside each register.
+    for (std::size_t distance = Registers / 2; distance != 0; distance /= 2) {
+      for (std::size_t r = 0; r < Registers; ++r) {
+        if ((r & distance) == 0) {
+          exchangeRegisters(lanes[r], lanes[r + distance]);
+        }
+      }
+    }
+    for (Lanes& four : lanes) {
+      four = sortBitonic(four, ascending());
+    }
+    storeFirst(n1 + n2, lanes, out);
+  }
+
+ private:
+  // Writes the first n elements of the registers to out: whole registers, then the lanes of the
+  // last one that are part of the output.
+  [[gnu::target("avx2")]] static void storeFirst(std::size_t n,
+                                                 const Lanes (&lanes)[Registers],  // NOLINT(*-avoid-c-arrays)
+                                                 std::int64_t* out) {
+    TRIS_UNROLL(16)
+    for (std::size_t r = 0; r < Registers; ++r) {
+      if (4 * r + 4 <= n) {
+        storeLanes(out + 4 * r, lanes[r]);
+      } else {
+        for (std::size_t lane = 0; 4 * r + lane < n; ++lane) {
+          out[4 * r + lane] = laneOf(lanes[r], lane);
+        }
+        return;
+      }
+    }
+  }
+};
+
 }  // namespace
 
 bool vectorMergeBuilt() noexcept { return true; }
 
 bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 
-// Measured on AMD's Zen 2: a merge from the front alone serves merges below a hundred elements,
-// where the set-up of a second chain costs more than it brings; one from both ends serves them
-// up to a couple of thousand; above, three parts from the front, whose split searches then cost
+// Runs of up to 16 elements each, as the sort's shortest long merges have, and of up to 32 are
+// merged by a network: on AMD's Zen 3 it takes two thirds and four fifths of a merge from the
+// front's time, while a network for runs of up to 64 (whose registers no longer fit) took more.
+// Measured on AMD's Zen 2: a merge from the front alone serves the other merges below a hundred
+// elements, where the set-up of a second chain costs more than it brings; one from both ends
+// serves them up to a couple of thousand; above, three parts from the front, whose split searches then cost
 // little. More chains than three cost more than they bring, as their pointers no longer fit in
 // the registers.
 [[gnu::target("avx2")]] void mergeVector(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                          std::size_t n2, std::int64_t* out) {
   constexpr std::size_t kBothEndsFrom = 96;
   constexpr std::size_t kThreePartsFrom = 2048;
-  if (n1 + n2 < kBothEndsFrom) {
+  if (n1 <= NetworkMerge<8>::kRunCapacity && n2 <= NetworkMerge<8>::kRunCapacity) {
+    NetworkMerge<8>::merge(left, n1, right, n2, out);
+  } else if (n1 <= NetworkMerge<16>::kRunCapacity && n2 <= NetworkMerge<16>::kRunCapacity) {
+    NetworkMerge<16>::merge(left, n1, right, n2, out);
+  } else if (n1 + n2 < kBothEndsFrom) {
     mergeInParts<1>(left, n1, right, n2, out);
   } else if (n1 + n2 < kThreePartsFrom) {
     mergeFromBothEnds({left, n1, right, n2, out});
