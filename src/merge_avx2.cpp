@@ -77,6 +77,15 @@ struct SortDirection {
   return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
 }
 
+// The same comparison mask, for a second blend. Given two blends on one comparison's mask, GCC
+// recomputes the mask from its sign bits first, one more instruction on the merge's chain of
+// steps; a copy that an empty asm statement may change is a mask it cannot share. That takes 3
+// to 6 per cent off GCC's long merges on AMD's Zen 3, and changes nothing for Clang.
+[[gnu::target("avx2")]] Lanes sameMask(Lanes mask) {
+  __asm__("" : "+x"(mask));
+  return mask;
+}
+
 // Eight elements split into the smallest four and the largest four, each in a bitonic order.
 struct HalvesOfEight {
   Lanes smallest;
@@ -90,7 +99,7 @@ struct HalvesOfEight {
 [[gnu::target("avx2")]] HalvesOfEight halvesOfEight(Lanes descending, Lanes ascending) {
   const Lanes greater = _mm256_cmpgt_epi64(descending, ascending);  // all ones where descending's is larger
   return {_mm256_blendv_epi8(descending, ascending, greater),
-          _mm256_blendv_epi8(ascending, descending, greater)};
+          _mm256_blendv_epi8(ascending, descending, sameMask(greater))};
 }
 
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
