@@ -41,6 +41,19 @@ using Lanes = __m256i;
   return _mm256_permute4x64_epi64(lanes, _MM_SHUFFLE(0, 1, 2, 3));
 }
 
+// A comparison's mask, as a byte blend takes it. Clang turns a byte blend on the mask of a 64-bit
+// comparison into a blend of double-precision lanes, and values then pass between the integer and
+// the floating-point units on every level of a step: hiding where the mask comes from, as an
+// empty asm statement that may change it does, keeps the blend as written. That takes 5 to 16
+// per cent off Clang's long merges on AMD's Zen 3; GCC keeps the blend as written, and would
+// lose a little to the hidden mask.
+[[gnu::target("avx2")]] Lanes blendMask(Lanes mask) {
+#if defined(__clang__)
+  __asm__("" : "+x"(mask));
+#endif
+  return mask;
+}
+
 // A compare-exchange of each lane with its partner, the lane at the same place in `partners`.
 // AVX2 has a 64-bit signed comparison but no 64-bit min or max, so each lane compares and then
 // chooses: where its bit of `keepLarger` is clear it keeps the smaller of the two, where it is set
@@ -48,7 +61,7 @@ using Lanes = __m256i;
 [[gnu::target("avx2")]] Lanes exchange(Lanes lanes, Lanes partners, Lanes keepLarger) {
   const Lanes greater = _mm256_cmpgt_epi64(lanes, partners);  // all ones where lane > partner
   // Take the partner where it is smaller and the smaller is kept, or larger and the larger is.
-  return _mm256_blendv_epi8(lanes, partners, _mm256_xor_si256(greater, keepLarger));
+  return _mm256_blendv_epi8(lanes, partners, blendMask(_mm256_xor_si256(greater, keepLarger)));
 }
 
 // Which lanes keep the larger element of their pair, in the two levels of sortBitonic.
@@ -98,7 +111,7 @@ struct HalvesOfEight {
 // smallest four and the larger among the largest four.
 [[gnu::target("avx2")]] HalvesOfEight halvesOfEight(Lanes descending, Lanes ascending) {
   const Lanes greater = _mm256_cmpgt_epi64(descending, ascending);  // all ones where descending's is larger
-  return {_mm256_blendv_epi8(descending, ascending, greater),
+  return {_mm256_blendv_epi8(descending, ascending, blendMask(greater)),
           _mm256_blendv_epi8(ascending, descending, sameMask(greater))};
 }
 
