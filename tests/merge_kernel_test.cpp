@@ -183,7 +183,8 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 };
 
 // Every pair of lengths up to 200, so past the lengths from which the vector kernel is chosen and
-// merges from both ends, and across every way its four-element steps can end, against either
+// merges from both ends, through every length of run that its networks (runs of up to 16 and up
+// to 32 elements each) pad, and across every way its four-element steps can end, against either
 // fence. Under emulation, up to 112: still past both of those lengths.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   const std::size_t longest =
