@@ -225,13 +225,21 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
 INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kKernels),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// What the processor and the operating system say of AVX2, or why they could not be asked.
+std::string describe(const Avx2Report& report) {
+  if (!report.unreadable.empty()) {
+    return "AVX2 not asked for: " + report.unreadable;
+  }
+  return std::string("AVX2 ") + (report.processorHasAvx2 ? "present" : "absent") + ", YMM state " +
+         (report.systemSavesYmm ? "saved" : "not saved");
+}
+
 // The library's own test for AVX2 against what the processor and the operating system report,
 // so that the vector kernel's tests cannot skip unnoticed on a processor that runs it.
 TEST(KernelChoice, TheVectorKernelIsAvailableExactlyWhereTheProcessorRunsAvx2) {
   const Avx2Report report = readAvx2Report();
   const bool expected = vectorMergeBuilt() && report.avx2Runs();
-  std::cout << "[ KERNEL   ] AVX2 " << (report.processorHasAvx2 ? "present" : "absent") << ", YMM state "
-            << (report.systemSavesYmm ? "saved" : "not saved") << report.unreadable << "; the vector kernel "
+  std::cout << "[ KERNEL   ] " << describe(report) << "; the vector kernel "
             << (vectorMergeBuilt() ? "built" : "not built") << "; long merges take the "
             << (expected ? "vector" : "scalar") << " kernel\n";
   EXPECT_EQ(vectorMergeAvailable(), expected);
