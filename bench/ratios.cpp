@@ -159,13 +159,18 @@ double secondsPerClockReading() {
   return std::chrono::duration<double>(last - start).count() / kReadings;
 }
 
-// The merge sort's long merges alone: the sort's recursion, its ranges of up to 16 elements
-// sorted by std::sort and each longer merge's runs copied into two blocks, as the sort does,
-// with only the merge kernel's calls timed. The clock's own cost is taken off each reading.
+// The merge sort's long merges alone: the sort's merges in its order, each one's runs copied into
+// two blocks as the sort does, with only the merge kernel's calls for the long merges timed (the
+// short ranges' merges go untimed through the scalar kernel). The clock's own cost is taken off
+// each reading.
 class LongMerges {
  public:
   explicit LongMerges(std::vector<std::int64_t> values)
-      : input_(std::move(values)), work_(input_.size()), ag_(input_.size()), ad_(input_.size()) {}
+      : input_(std::move(values)),
+        merges_(expectedMerges(input_.size())),
+        work_(input_.size()),
+        ag_(input_.size()),
+        ad_(input_.size()) {}
 
   Contender contender() {
     return {[this] {
@@ -173,33 +178,30 @@ class LongMerges {
               seconds_ = 0;
             },
             [this] {
-              sortRange(0, work_.size());
+              for (const MergeRuns& runs : merges_) {
+                merge(runs);
+              }
               return true;
             },
             [this] { return std::is_sorted(work_.begin(), work_.end()); }, [this] { return seconds_; }};
   }
 
  private:
-  void sortRange(std::size_t first, std::size_t size) {
-    constexpr std::size_t kShortRange = 16;
-    const auto begin = work_.begin();
-    if (size - first <= kShortRange) {
-      std::sort(begin + static_cast<std::ptrdiff_t>(first), begin + static_cast<std::ptrdiff_t>(size));
+  void merge(const MergeRuns& runs) {
+    std::int64_t* const first = work_.data() + runs.first;
+    std::copy_n(first, runs.left, ag_.data());
+    std::copy_n(first + runs.left, runs.right, ad_.data());
+    if (runs.left + runs.right < tris::detail::kVectorMergeThreshold) {
+      tris::detail::mergeScalar(ag_.data(), runs.left, ad_.data(), runs.right, first);
       return;
     }
-    const std::size_t middle = first + (size - first) / 2;
-    sortRange(first, middle);
-    sortRange(middle, size);
-    const std::size_t n1 = middle - first;
-    const std::size_t n2 = size - middle;
-    std::copy_n(work_.data() + first, n1, ag_.data());
-    std::copy_n(work_.data() + middle, n2, ad_.data());
     const Clock::time_point start = Clock::now();
-    tris::detail::mergeRuns(ag_.data(), n1, ad_.data(), n2, work_.data() + first);
+    tris::detail::mergeRuns(ag_.data(), runs.left, ad_.data(), runs.right, first);
     seconds_ += std::chrono::duration<double>(Clock::now() - start).count() - clockReading_;
   }
 
   std::vector<std::int64_t> input_;
+  std::vector<MergeRuns> merges_;
   std::vector<std::int64_t> work_;
   std::vector<std::int64_t> ag_;
   std::vector<std::int64_t> ad_;
