@@ -41,17 +41,24 @@ using Lanes = __m256i;
   return _mm256_permute4x64_epi64(lanes, _MM_SHUFFLE(0, 1, 2, 3));
 }
 
-// A comparison's mask, as a byte blend takes it. Clang turns a byte blend on the mask of a 64-bit
-// comparison into a blend of double-precision lanes, and values then pass between the integer and
-// the floating-point units on every level of a step: hiding where the mask comes from, as an
-// empty asm statement that may change it does, keeps the blend as written. That takes 5 to 16
-// per cent off Clang's long merges on AMD's Zen 3; GCC keeps the blend as written, and would
-// lose a little to the hidden mask.
+// `mask` itself, from where the compiler cannot see where it came from: an empty asm statement
+// that may change it. A blend on it is then compiled as written.
+[[gnu::target("avx2")]] Lanes hiddenMask(Lanes mask) {
+  __asm__("" : "+x"(mask));
+  return mask;
+}
+
+// A comparison's mask, as a step's byte blend takes it. Clang turns a byte blend on the mask of a
+// 64-bit comparison into a blend of double-precision lanes, and values then pass between the
+// integer and the floating-point units on every level of a step; with the mask hidden it keeps
+// the blend, which takes 5 to 16 per cent off its long merges on AMD's Zen 3. GCC keeps the
+// blend as written, and would lose a little to the hidden mask.
 [[gnu::target("avx2")]] Lanes blendMask(Lanes mask) {
 #if defined(__clang__)
-  __asm__("" : "+x"(mask));
-#endif
+  return hiddenMask(mask);
+#else
   return mask;
+#endif
 }
 
 // A compare-exchange of each lane with its partner, the lane at the same place in `partners`.
@@ -90,15 +97,6 @@ struct SortDirection {
   return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), direction.pairs);
 }
 
-// The same comparison mask, for a second blend. Given two blends on one comparison's mask, GCC
-// recomputes the mask from its sign bits first, one more instruction on the merge's chain of
-// steps; a copy that an empty asm statement may change is a mask it cannot share. That takes 3
-// to 6 per cent off GCC's long merges on AMD's Zen 3, and changes nothing for Clang.
-[[gnu::target("avx2")]] Lanes sameMask(Lanes mask) {
-  __asm__("" : "+x"(mask));
-  return mask;
-}
-
 // Eight elements split into the smallest four and the largest four, each in a bitonic order.
 struct HalvesOfEight {
   Lanes smallest;
@@ -109,10 +107,14 @@ struct HalvesOfEight {
 // in ascending order. Together they form a bitonic sequence, so level 1 of a bitonic merge
 // network, lane i of one meeting lane i of the other, puts the smaller of each pair among the
 // smallest four and the larger among the largest four.
+//
+// Given two blends on one comparison's mask, GCC recomputes the mask from its sign bits first, one
+// more instruction on the merge's chain of steps: the second blend takes the mask hidden, which
+// GCC cannot share. That takes 3 to 6 per cent off GCC's long merges on AMD's Zen 3.
 [[gnu::target("avx2")]] HalvesOfEight halvesOfEight(Lanes descending, Lanes ascending) {
   const Lanes greater = _mm256_cmpgt_epi64(descending, ascending);  // all ones where descending's is larger
   return {_mm256_blendv_epi8(descending, ascending, blendMask(greater)),
-          _mm256_blendv_epi8(ascending, descending, sameMask(greater))};
+          _mm256_blendv_epi8(ascending, descending, hiddenMask(greater))};
 }
 
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
@@ -472,7 +474,9 @@ template <std::size_t Parts>
 }
 
 // A compare-exchange of lane i of `low` with lane i of `high`, for every i: `low` keeps the
-// smaller of each pair, `high` the larger.
+// smaller of each pair, `high` the larger. It is halvesOfEight's exchange with the masks left in
+// sight: a network's exchanges do not wait on one another, and hidden masks there cost more in
+// registers than they save (a 16+16 merge took 31 ns against 25 with them).
 [[gnu::target("avx2")]] void exchangeRegisters(Lanes& low, Lanes& high) {
   const Lanes greater = _mm256_cmpgt_epi64(low, high);
   const Lanes smaller = _mm256_blendv_epi8(low, high, greater);
