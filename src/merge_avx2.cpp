@@ -36,6 +36,19 @@ using Lanes = __m256i;
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), lanes);
 }
 
+// The element in one lane, 0 to 3.
+[[gnu::target("avx2")]] std::int64_t laneOf(Lanes lanes, std::size_t lane) {
+  const __m128i half = lane < 2 ? _mm256_castsi256_si128(lanes) : _mm256_extracti128_si256(lanes, 1);
+  return lane % 2 == 0 ? _mm_cvtsi128_si64(half) : _mm_extract_epi64(half, 1);
+}
+
+// Writes lanes 0 to count - 1, fewer than four, to to[0, count): the last, partial store of a merge.
+[[gnu::target("avx2")]] void storeFirstLanes(std::int64_t* to, Lanes lanes, std::size_t count) {
+  for (std::size_t lane = 0; lane < count; ++lane) {
+    to[lane] = laneOf(lanes, lane);
+  }
+}
+
 // Lane 3 to lane 0, 2 to 1, 1 to 2, 0 to 3: ascending order becomes descending.
 [[gnu::target("avx2")]] Lanes reversed(Lanes lanes) {
   return _mm256_permute4x64_epi64(lanes, _MM_SHUFFLE(0, 1, 2, 3));
@@ -206,9 +219,7 @@ class VectorMerge {
       step(pads);
     }
     if (out_ != outEnd_) {
-      std::array<std::int64_t, 4> last{};
-      writeSmallest(nextFour(pads), last.data());
-      std::copy(last.begin(), last.begin() + (outEnd_ - out_), out_);
+      storeFirstLanes(out_, takeSmallest(nextFour(pads)), static_cast<std::size_t>(outEnd_ - out_));
       out_ = outEnd_;
     }
   }
@@ -242,11 +253,17 @@ class VectorMerge {
     return next;
   }
 
-  // Merges `next`, ascending, with the held four and writes the smallest four to `to`.
-  [[gnu::target("avx2")]] void writeSmallest(Lanes next, std::int64_t* to) {
+  // Merges `next`, ascending, with the held four: keeps the largest four and returns the
+  // smallest four in ascending order.
+  [[gnu::target("avx2")]] Lanes takeSmallest(Lanes next) {
     const HalvesOfEight halves = halvesOfEight(largest_, next);
-    storeLanes(to, sortBitonic(halves.smallest, ascending()));
     largest_ = sortBitonic(halves.largest, descending());
+    return sortBitonic(halves.smallest, ascending());
+  }
+
+  // takeSmallest, writing the smallest four to `to`.
+  [[gnu::target("avx2")]] void writeSmallest(Lanes next, std::int64_t* to) {
+    storeLanes(to, takeSmallest(next));
   }
 
   const std::int64_t* left_;  // next unread element of each run, and the end of the unread ones
@@ -467,12 +484,6 @@ template <std::size_t Parts>
   return _mm256_blendv_epi8(largest, values, inside);
 }
 
-// The element in one lane, 0 to 3.
-[[gnu::target("avx2")]] std::int64_t laneOf(Lanes lanes, std::size_t lane) {
-  const __m128i half = lane < 2 ? _mm256_castsi256_si128(lanes) : _mm256_extracti128_si256(lanes, 1);
-  return lane % 2 == 0 ? _mm_cvtsi128_si64(half) : _mm_extract_epi64(half, 1);
-}
-
 // A compare-exchange of lane i of `low` with lane i of `high`, for every i: `low` keeps the
 // smaller of each pair, `high` the larger. It is halvesOfEight's exchange with the masks left in
 // sight: a network's exchanges do not wait on one another, and hidden masks there cost more in
@@ -528,9 +539,7 @@ struct NetworkMerge {
       if (4 * r + 4 <= n) {
         storeLanes(out + 4 * r, lanes[r]);
       } else {
-        for (std::size_t lane = 0; 4 * r + lane < n; ++lane) {
-          out[4 * r + lane] = laneOf(lanes[r], lane);
-        }
+        storeFirstLanes(out + 4 * r, lanes[r], n - 4 * r);
         return;
       }
     }
