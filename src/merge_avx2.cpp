@@ -553,8 +553,8 @@ bool vectorMergeBuilt() noexcept { return true; }
 bool vectorMergeAvailable() noexcept { return __builtin_cpu_supports("avx2"); }
 
 // Runs of up to 16 elements each, as the sort's shortest long merges have, and of up to 32 are
-// merged by a network: on AMD's Zen 3 it takes two thirds and four fifths of a merge from the
-// front's time, while a network for runs of up to 64 (whose registers no longer fit) took more.
+// merged by a network: on AMD's Zen 3 it takes 55 and 63 per cent of a merge from the front's
+// time, while a network for runs of up to 64 (whose registers no longer fit) took more.
 // Measured on AMD's Zen 2: a merge from the front alone serves the other merges below a hundred
 // elements, where the set-up of a second chain costs more than it brings; one from both ends
 // serves them up to a couple of thousand; above, three parts from the front, whose split searches then cost
