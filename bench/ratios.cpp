@@ -229,7 +229,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
   SortBench ascending(makeInput(Shape::Ascending, kMergeElements, 8));
   SortBench descending(makeInput(Shape::Descending, kMergeElements, 9));
-  LongMerges longMerges(makeInput(Shape::Random, kMergeElements, 2));
+  LongMerges longMerges(merge.input);
   SortBench insertion(makeInput(Shape::Random, kInsertionElements, 3));
   ShortArraysBench shortArrays(16, kShortArrays, 5);
   ShortArraysBench smallMerge(1024, kSmallMergeArrays, 6);
