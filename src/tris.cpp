@@ -32,6 +32,11 @@ constexpr std::size_t kTraceBlockSize = std::size_t{64} << 10;
 // Ranges of at most this many elements are sorted by sortShortRange.
 constexpr std::size_t kShortRange = 16;
 
+// A short range's merge of runs this long or longer first looks for one run wholly before the
+// other. In random input that fails nearly always, and so predictably; with shorter runs it would
+// fail one time in a few, each a mispredicted branch.
+constexpr std::size_t kShortRunsCheckedForOrder = 4;
+
 // Collects trace text and hands it to a stream a block at a time, which costs one stream call
 // per block rather than one per line.
 class Trace {
@@ -179,6 +184,23 @@ struct MergeBlocks {
   MergeBlocks& operator=(const MergeBlocks&) = delete;
 };
 
+// When one run's copy lies wholly before the other's, as in input already in order or in reverse
+// order, the merge would write that run and then the other: copies the blocks back in that order
+// and returns true. (Where the left run's last equals the right run's first, the merge would write
+// that right element first; the values are the same.) Both runs hold an element at least.
+bool copiedBackInRunOrder(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
+                          std::int64_t* out) {
+  if (ag[n1 - 1] <= ad[0]) {
+    std::copy_n(ad, n2, std::copy_n(ag, n1, out));
+    return true;
+  }
+  if (ad[n2 - 1] < ag[0]) {
+    std::copy_n(ag, n1, std::copy_n(ad, n2, out));
+    return true;
+  }
+  return false;
+}
+
 // Merges the sorted runs A[0, N1) and A[N1, N1 + N2) of a short range through copies in two
 // heap blocks. A range is split with N2 equal to N1 or N1 + 1, so N1 steps at each end never
 // find a run used up: before its step k each end has taken k < N1 elements, fewer than either
@@ -190,6 +212,11 @@ void mergeShortRuns(std::int64_t* A) {
   const MergeBlocks blocks(N1, N2);
   copySousTable(A, blocks.ag.get(), 0, N1);
   copySousTable(A, blocks.ad.get(), N1, N2);
+  if constexpr (N1 >= kShortRunsCheckedForOrder) {
+    if (copiedBackInRunOrder(blocks.ag.get(), N1, blocks.ad.get(), N2, A)) {
+      return;
+    }
+  }
   TwoEndedMerge merge(blocks.ag.get(), N1, blocks.ad.get(), N2, A);
   // Unrolled at every optimization level: -O2 alone would keep the loop.
   TRIS_UNROLL(8)
@@ -234,18 +261,12 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
   trace.write(rangeTrace.whole());
 }
 
-// Merges the runs' copies ag[0, n1) and ad[0, n2), n1 + n2 >= 1, into out. When one run lies
-// wholly before the other, as in input already in order or in reverse order, the merge would
-// write it and then the other: the blocks are copied back in that order. (Where the left run's
-// last equals the right run's first, the merge would write that right element first; the values
-// are the same.)
+// Merges the runs' copies ag[0, n1) and ad[0, n2), n1 + n2 >= 1, into out.
 void mergeBlocks(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
                  std::int64_t* out) {
-  if (n1 == 0 || n2 == 0 || ag[n1 - 1] <= ad[0]) {
+  if (n1 == 0 || n2 == 0) {
     std::copy_n(ad, n2, std::copy_n(ag, n1, out));
-  } else if (ad[n2 - 1] < ag[0]) {
-    std::copy_n(ag, n1, std::copy_n(ad, n2, out));
-  } else {
+  } else if (!copiedBackInRunOrder(ag, n1, ad, n2, out)) {
     mergeRuns(ag, n1, ad, n2, out);
   }
 }
