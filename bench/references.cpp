@@ -9,18 +9,6 @@ void stdSort(std::int64_t* a, std::size_t n) { std::sort(a, a + n); }
 
 void stdStableSort(std::int64_t* a, std::size_t n) { std::stable_sort(a, a + n); }
 
-void textbookInsertionSort(std::int64_t* a, std::size_t n) {
-  for (std::size_t i = 1; i < n; ++i) {
-    const std::int64_t key = a[i];
-    std::size_t j = i;
-    while (j > 0 && a[j - 1] > key) {
-      a[j] = a[j - 1];
-      --j;
-    }
-    a[j] = key;
-  }
-}
-
 void makeHeapRequests(const std::vector<MergeRuns>& merges) {
   for (const MergeRuns& runs : merges) {
     // Direct calls, which the compiler must keep, unlike the requests of new-expressions.
