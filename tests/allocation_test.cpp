@@ -144,47 +144,56 @@ std::vector<std::int64_t> randomValues(std::size_t n) { return makeInput(Shape::
 
 // Each merge: the left block, then the right one, of the runs' lengths; both released, left
 // first, before the next merge begins, each holding then the copy of its run, which is that part
-// of the input sorted. The lengths cover the short ranges and beyond, up to merges long enough
-// for the vector kernel's parts.
+// of the input sorted.
+void expectEachMergeTakesTwoBlocksOfItsRuns(Shape shape, std::size_t n) {
+  SCOPED_TRACE(std::string(shapeName(shape)) + ", n = " + std::to_string(n));
+  const std::vector<std::int64_t> input = makeInput(shape, n, n);
+  std::vector<std::int64_t> values = input;
+  std::vector<HeapEvent> events;
+  std::size_t mostLive = 0;
+  {
+    StdoutCapture capture;
+    HeapWatch watch;
+    triFusion(values.data(), n);
+    events = watch.finish();
+    mostLive = heapLog.mostLive;
+  }
+  const std::vector<MergeRuns> merges = expectedMerges(n);
+  ASSERT_EQ(events.size(), 4 * merges.size());
+  for (std::size_t m = 0; m < merges.size(); ++m) {
+    SCOPED_TRACE("merge " + std::to_string(m));
+    const HeapEvent* step = &events[4 * m];
+    const auto begin = input.begin() + static_cast<std::ptrdiff_t>(merges[m].first);
+    const auto middle = begin + static_cast<std::ptrdiff_t>(merges[m].left);
+    const std::vector<std::int64_t> runs[] = {
+        sortedCopy({begin, middle}),
+        sortedCopy({middle, middle + static_cast<std::ptrdiff_t>(merges[m].right)})};
+    for (std::size_t side = 0; side < 2; ++side) {
+      EXPECT_EQ(step[side].kind, HeapEvent::Kind::Request);
+      EXPECT_TRUE(step[side].arrayForm);
+      EXPECT_EQ(step[side].bytes, runs[side].size() * sizeof(std::int64_t));
+      EXPECT_EQ(step[2 + side].kind, HeapEvent::Kind::Release);
+      EXPECT_TRUE(step[2 + side].arrayForm);
+      EXPECT_EQ(step[2 + side].block, step[side].block);
+      EXPECT_EQ(step[2 + side].contents, digestOf(runs[side].data(), runs[side].size()));
+    }
+  }
+  EXPECT_LE(mostLive, 2U);
+  EXPECT_EQ(heapLog.live, 0U);
+  EXPECT_EQ(values, sortedCopy(input));
+}
+
+// The lengths cover the short ranges and beyond, up to merges long enough for the vector
+// kernel's parts. Input in order and in reverse order, whose merges copy their blocks back
+// rather than merge them, keeps to the same.
 TEST(MergeSortHeap, EachMergeTakesTwoBlocksOfItsRunsAndGivesThemBackWithTheRunsInThem) {
   std::vector<std::size_t> lengths(41);
   std::iota(lengths.begin(), lengths.end(), 0);
   lengths.insert(lengths.end(), {333, 1000, 3000});
-  for (const std::size_t n : lengths) {
-    const std::vector<std::int64_t> input = makeInput(Shape::Random, n, n);
-    std::vector<std::int64_t> values = input;
-    std::vector<HeapEvent> events;
-    std::size_t mostLive = 0;
-    {
-      StdoutCapture capture;
-      HeapWatch watch;
-      triFusion(values.data(), n);
-      events = watch.finish();
-      mostLive = heapLog.mostLive;
+  for (const Shape shape : {Shape::Random, Shape::Ascending, Shape::Descending}) {
+    for (const std::size_t n : lengths) {
+      expectEachMergeTakesTwoBlocksOfItsRuns(shape, n);
     }
-    const std::vector<MergeRuns> merges = expectedMerges(n);
-    ASSERT_EQ(events.size(), 4 * merges.size()) << "n = " << n;
-    for (std::size_t m = 0; m < merges.size(); ++m) {
-      SCOPED_TRACE("n = " + std::to_string(n) + ", merge " + std::to_string(m));
-      const HeapEvent* step = &events[4 * m];
-      const auto begin = input.begin() + static_cast<std::ptrdiff_t>(merges[m].first);
-      const auto middle = begin + static_cast<std::ptrdiff_t>(merges[m].left);
-      const std::vector<std::int64_t> runs[] = {
-          sortedCopy({begin, middle}),
-          sortedCopy({middle, middle + static_cast<std::ptrdiff_t>(merges[m].right)})};
-      for (std::size_t side = 0; side < 2; ++side) {
-        EXPECT_EQ(step[side].kind, HeapEvent::Kind::Request);
-        EXPECT_TRUE(step[side].arrayForm);
-        EXPECT_EQ(step[side].bytes, runs[side].size() * sizeof(std::int64_t));
-        EXPECT_EQ(step[2 + side].kind, HeapEvent::Kind::Release);
-        EXPECT_TRUE(step[2 + side].arrayForm);
-        EXPECT_EQ(step[2 + side].block, step[side].block);
-        EXPECT_EQ(step[2 + side].contents, digestOf(runs[side].data(), runs[side].size()));
-      }
-    }
-    EXPECT_LE(mostLive, 2U);
-    EXPECT_EQ(heapLog.live, 0U);
-    EXPECT_EQ(values, sortedCopy(input));
   }
 }
 
