@@ -33,8 +33,9 @@ constexpr std::size_t kTraceBlockSize = std::size_t{64} << 10;
 constexpr std::size_t kShortRange = 16;
 
 // A short range's merge of runs this long or longer first looks for one run wholly before the
-// other. In random input that fails nearly always, and so predictably; with shorter runs it would
-// fail one time in a few, each a mispredicted branch.
+// other. In random input that fails nearly always, and so predictably. For runs of one or two
+// the outcome is close to a coin toss (with one element each, one run always lies before the
+// other), and the branch would often be mispredicted.
 constexpr std::size_t kShortRunsCheckedForOrder = 4;
 
 // Collects trace text and hands it to a stream a block at a time, which costs one stream call
@@ -187,7 +188,7 @@ struct MergeBlocks {
 // When one run's copy lies wholly before the other's, as in input already in order or in reverse
 // order, the merge would write that run and then the other: copies the blocks back in that order
 // and returns true. (Where the left run's last equals the right run's first, the merge would write
-// that right element first; the values are the same.) Both runs hold an element at least.
+// that right element first; the values are the same.) Both runs hold at least one element.
 bool copiedBackInRunOrder(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
                           std::int64_t* out) {
   if (ag[n1 - 1] <= ad[0]) {
