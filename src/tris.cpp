@@ -323,7 +323,8 @@ void triInsertion(std::int64_t* A, std::size_t n) noexcept {
       A[0] = cle;
     } else if (A[i - 1] > cle) {
       // A[0] <= cle ends the scan, so it needs no test of the position. Unrolled, the loop no
-      // longer runs at half speed when it happens to straddle a 64-byte line of code.
+      // longer runs at half speed on AMD's Zen 2 and 3 when it straddles a 64-byte line of code;
+      // on Zen 5 its speed still depends, by up to 1.8 times, on where the linker puts it.
       std::size_t j = i;
       TRIS_UNROLL(4)
       do {
