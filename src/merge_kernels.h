@@ -16,7 +16,8 @@
 namespace tris::detail {
 
 // Merges of at least this many elements in all go to the vector kernel where it is available.
-// Shorter ones are those of the sort's short ranges, which it merges with code of its own.
+// Shorter ones are those of the sort's short ranges, which it merges with code of its own; the
+// merge sort holds the two bounds together.
 inline constexpr std::size_t kVectorMergeThreshold = 17;
 
 enum class MergeKernel { Scalar, Vector };

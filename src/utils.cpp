@@ -6,13 +6,12 @@
 #include <iostream>
 #include <ostream>
 
+#include "block_writer.h"
+
 namespace {
 
 // Longest line: "-9223372036854775808" (20 characters), a space and a newline.
 constexpr std::size_t kLongestLine = 22;
-
-// Lines are formatted into a stack block of this size and handed to the stream a block at a time.
-constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 
 constexpr std::uint32_t kHundredMillion = 100'000'000;
 
@@ -98,18 +97,9 @@ char* writeLine(char* out, std::int64_t value) {
 void affichertab(const std::int64_t* A, std::int32_t n) { affichertab(A, n, std::cout); }
 
 void affichertab(const std::int64_t* A, std::int32_t n, std::ostream& out) {
-  std::array<char, kBlockSize> block;  // only the part before end is ever read
-  char* const begin = block.data();
-  char* const limit = begin + block.size();
-  char* end = begin;
+  tris::detail::BlockWriter lines(out);
   for (std::int32_t i = 0; i < n; ++i) {
-    if (static_cast<std::size_t>(limit - end) < kLongestLine) {
-      out.write(begin, end - begin);
-      end = begin;
-    }
-    end = writeLine(end, A[i]);
+    lines.commit(writeLine(lines.roomFor(kLongestLine), A[i]));
   }
-  if (end != begin) {
-    out.write(begin, end - begin);
-  }
+  lines.flush();
 }

@@ -19,6 +19,7 @@
 #include "guarded_array.h"
 #include "merge_kernels.h"
 #include "shorter_form.h"
+#include "split_search.h"
 
 namespace tris::detail {
 

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <ios>
+#include <ostream>
+#include <string_view>
+
+namespace tris::detail {
+
+// Text is gathered in a stack block of this size and handed to the stream when it fills: one
+// stream call per block rather than one per line.
+inline constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+
+// Gathers text in a block on the stack and hands it to a stream a block at a time. The merge
+// sort's trace fills each block to its last byte, a line cut where the block ends; the display
+// writes whole lines, handing a block over before a line that might not fit.
+class BlockWriter {
+ public:
+  explicit BlockWriter(std::ostream& out) : out_(out) {}
+  BlockWriter(const BlockWriter&) = delete;
+  BlockWriter& operator=(const BlockWriter&) = delete;
+
+  // Appends text, which may be longer than the block; hands the block over each time it fills.
+  // The common case comes first and alone, so that a trace line's copy, of a length known where
+  // it is written, compiles to a few moves rather than a call.
+  void write(std::string_view text) {
+    if (text.size() <= block_.size() - used_) {
+      std::copy(text.begin(), text.end(), block_.data() + used_);
+      used_ += text.size();
+      return;
+    }
+    writeAcrossBlocks(text);
+  }
+
+  // Where the next `bytes` bytes (at most kBlockSize) go, written in place; the block is handed
+  // over first when it has less room than that. commit() then says where the writing ended.
+  [[nodiscard]] char* roomFor(std::size_t bytes) {
+    if (block_.size() - used_ < bytes) {
+      flush();
+    }
+    return block_.data() + used_;
+  }
+
+  // The text written at roomFor() ends at `end`.
+  void commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.data()); }
+
+  // Hands over what the block holds. What the stream throws goes on to the caller.
+  void flush() {
+    if (used_ != 0) {
+      const auto count = static_cast<std::streamsize>(used_);
+      used_ = 0;
+      out_.write(block_.data(), count);
+    }
+  }
+
+  // Appends text and hands everything over while another failure is on its way to the caller:
+  // that failure is the one the caller hears of, so what the stream throws now is dropped, and
+  // the stream's state keeps the record of it.
+  void flushAfterFailure(std::string_view text = {}) noexcept {
+    try {
+      write(text);
+      flush();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the stream's state records the failure
+    }
+  }
+
+ private:
+  // Fills the block, hands it over, and goes on with the rest of the text.
+  void writeAcrossBlocks(std::string_view text) {
+    while (text.size() > block_.size() - used_) {
+      const std::size_t room = block_.size() - used_;
+      std::copy_n(text.begin(), room, block_.data() + used_);
+      used_ += room;
+      text.remove_prefix(room);
+      flush();
+    }
+    std::copy(text.begin(), text.end(), block_.data() + used_);
+    used_ += text.size();
+  }
+
+  std::ostream& out_;
+  std::array<char, kBlockSize> block_;  // only the first used_ characters are ever read
+  std::size_t used_ = 0;
+};
+
+}  // namespace tris::detail
