@@ -324,8 +324,9 @@ TEST(MergeSortHeap, TheMergeStepRefusesBoundsOutOfOrderWithNothingRequested) {
 }
 
 // A stream that throws at its first hand-over, in the middle of a sort long enough to need
-// several blocks of trace: the merge under way gives its blocks back as the exception passes.
-TEST(MergeSortHeap, AThrowingStreamLeavesNoBlockBehind) {
+// several blocks of trace, stops the sort there: the array is not yet sorted and holds all of its
+// elements, and the merge under way gives its blocks back as the exception passes.
+TEST(MergeSortHeap, AThrowingStreamStopsTheSortWhereItStandsAndLeavesNoBlockBehind) {
   const std::vector<std::int64_t> input = randomValues(3000);
   std::vector<std::int64_t> values = input;
   LimitedBuffer buffer(0, LimitedBuffer::WhenFull::Refuse);
@@ -338,6 +339,7 @@ TEST(MergeSortHeap, AThrowingStreamLeavesNoBlockBehind) {
     EXPECT_GT(heapLog.requests, 0U);
   }
   EXPECT_EQ(trace.rdstate(), std::ios::badbit);
+  EXPECT_FALSE(std::is_sorted(values.begin(), values.end()));
   EXPECT_EQ(sortedCopy(values), sortedCopy(input));
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bounded_capture.h"
+#include "display_offers.h"
 #include "display_text.h"
 #include "inputs.h"
 #include "limited_buffer.h"
@@ -52,27 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
          2,
          "9223372036854775807 \n-9223372036854775808 \n"},
         {"count_below_length_prints_a_prefix", {1, 2, 3}, 2, "1 \n2 \n"},
-        {"count_zero", {1, 2, 3}, 0, ""},
-        {"count_negative", {1, 2, 3}, -1, ""},
-        {"count_most_negative", {1, 2, 3}, std::numeric_limits<std::int32_t>::min(), ""},
     }),
     [](const auto& test) { return std::string(test.param.name); });
-
-// Enough long lines to fill the formatting block many times over, with every line length.
-TEST(Display, LongArraysMatchAPerElementReference) {
-  std::vector<std::int64_t> values;
-  std::string expected;
-  std::int64_t magnitude = 1;
-  for (int i = 0; i < 4000; ++i) {
-    const std::int64_t value = (i % 2 == 0 ? 1 : -1) * magnitude + (i % 7);
-    values.push_back(value);
-    expected += std::to_string(value) + " \n";
-    magnitude = magnitude > Int64Limits::max() / 10 ? 1 : magnitude * 10;
-  }
-  values.push_back(Int64Limits::min());
-  expected += "-9223372036854775808 \n";
-  EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expected);
-}
 
 // Every digit count for both signs: the values on both sides of every power of ten, zero, and
 // the extremes, then a long run of random values of random lengths.
@@ -96,18 +79,24 @@ TEST(Display, WritesEveryValueAsToCharsDoes) {
   EXPECT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expectedDisplay(values));
 }
 
-// Lines are gathered in a block and written when the room left is less than the longest line.
-// Before a run of longest lines, k short lines ("1 \n", three characters) leave the room at the
-// block's end at (block size - 3k) modulo 22; as k goes from 0 to 21 that takes every value from
-// 0 to 21, whatever the block size, so a room test one byte short overruns the block (which the
-// sanitizers see) for some k.
+// Lines are gathered in a block and handed over when the room left is less than the longest
+// line. Before a run of longest lines, k short lines ("1 \n", three characters) leave the room at
+// the block's end at (block size - 3k) modulo 22; as k goes from 0 to 21 that takes every value
+// from 0 to 21, whatever the block size. So a room test one byte short overruns the block (which
+// the sanitizers see) for some k, and one a byte too eager hands a block over with exactly 22
+// bytes left, which the offer sizes show.
 TEST(Display, EveryRoomLeftAtTheEndOfABlockTakesTheLongestLine) {
   constexpr std::size_t kLongestLines = std::size_t{1} << 15;  // enough for blocks up to 700 KB
   for (std::size_t shortLines = 0; shortLines < 22; ++shortLines) {
+    SCOPED_TRACE(std::to_string(shortLines) + " short lines first");
     std::vector<std::int64_t> values(shortLines, 1);
     values.resize(shortLines + kLongestLines, Int64Limits::min());
-    ASSERT_EQ(captureDisplay(values, static_cast<std::int32_t>(values.size())), expectedDisplay(values))
-        << shortLines << " short lines first";
+    LimitedBuffer buffer(kCaptureBound, LimitedBuffer::WhenFull::Refuse);
+    std::ostream out(&buffer);
+    affichertab(values.data(), static_cast<std::int32_t>(values.size()), out);
+    const std::string expected = expectedDisplay(values);
+    ASSERT_EQ(buffer.taken(), expected);
+    EXPECT_TRUE(keepsTheDisplayHandOver(buffer.offerSizes(), expected.size()));
   }
 }
 
@@ -132,20 +121,26 @@ TEST(Display, KeepsProgramOrderWithOtherStreamOutput) {
   EXPECT_EQ(capture.finish(), "before\n1 \n-1 \nafter\n");
 }
 
-// A count of 0 or below makes no call on the stream at all: its buffer is offered nothing, and
+// A count of 0 or below prints nothing, to std::cout or to a stream, and reads nothing: the
+// array may be null. It makes no call on the stream at all: its buffer is offered nothing, and
 // its state stays as it was, whether good or already bad (where a write of nothing would add
 // failbit).
-TEST(Display, ACountOfZeroOrBelowLeavesTheStreamUntouched) {
+TEST(Display, ACountOfZeroOrBelowPrintsNothingAndLeavesTheStreamUntouched) {
   const std::vector<std::int64_t> values = {1, 2, 3};
-  for (const std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
-    for (const std::ios::iostate state : {std::ios::goodbit, std::ios::badbit}) {
-      SCOPED_TRACE("count " + std::to_string(count) + ", state " + std::to_string(state));
-      LimitedBuffer buffer(1 << 20, LimitedBuffer::WhenFull::Refuse);
-      std::ostream out(&buffer);
-      out.setstate(state);
-      affichertab(values.data(), count, out);
-      EXPECT_EQ(buffer.offers(), 0U);
-      EXPECT_EQ(out.rdstate(), state);
+  for (const std::int64_t* array : {values.data(), static_cast<const std::int64_t*>(nullptr)}) {
+    for (const std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
+      SCOPED_TRACE("count " + std::to_string(count) + (array == nullptr ? ", null array" : ""));
+      StdoutCapture capture;
+      affichertab(array, count);
+      EXPECT_EQ(capture.finish(), "");
+      for (const std::ios::iostate state : {std::ios::goodbit, std::ios::badbit}) {
+        LimitedBuffer buffer(kCaptureBound, LimitedBuffer::WhenFull::Refuse);
+        std::ostream out(&buffer);
+        out.setstate(state);
+        affichertab(array, count, out);
+        EXPECT_EQ(buffer.offers(), 0U);
+        EXPECT_EQ(out.rdstate(), state);
+      }
     }
   }
 }

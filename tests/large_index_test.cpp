@@ -1,5 +1,6 @@
-// Ranges that reach past index 2^31, and an array past 2^32, in sparse mappings of which only the
-// pages touched are ever backed: a position held in 32 bits would go wrong there.
+// Ranges that reach past index 2^31 and past index 2^32, and an array past 2^32, in sparse
+// mappings of which only the pages touched are ever backed: a position or an offset held in 32
+// bits, signed or unsigned, would go wrong there.
 
 #include <gtest/gtest.h>
 #include <tris/tris.h>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "inputs.h"
@@ -21,26 +24,46 @@ namespace {
 
 constexpr const char* kNeeds64Bits = "arrays past index 2^31 need a 64-bit address space";
 
-class LargeIndexTest : public ::testing::Test {
+// Why this build cannot run the tests over such arrays, or null when it can.
+const char* largeArraysRefused() {
+  if (sizeof(void*) < sizeof(std::uint64_t)) {
+    return kNeeds64Bits;
+  }
+#if defined(TRIS_THREAD_SANITIZED_BUILD)
+  return "ThreadSanitizer would shadow the tens of GiB of address space of an array past 2^31";
+#else
+  return nullptr;
+#endif
+}
+
+// The index that a range crosses: past a 32-bit signed position, or past a 32-bit unsigned one.
+struct Boundary {
+  const char* name;
+  std::uint64_t index;
+};
+
+void PrintTo(const Boundary& boundary, std::ostream* out) { *out << boundary.name; }
+
+class LargeIndexTest : public ::testing::TestWithParam<Boundary> {
  protected:
-  static constexpr std::size_t kBoundary = std::size_t{1} << 31;
   // Only the elements this close to the boundary are ever touched, and only their pages backed.
   static constexpr std::size_t kReach = 64;
 
   void SetUp() override {
-    constexpr std::uint64_t kBytes = (std::uint64_t{kBoundary} + kReach) * sizeof(std::int64_t);
-    if (sizeof(void*) < sizeof(std::uint64_t)) {
-      GTEST_SKIP() << kNeeds64Bits;
+    if (const char* refused = largeArraysRefused()) {
+      GTEST_SKIP() << refused;
     }
+    boundary_ = static_cast<std::size_t>(GetParam().index);
     try {
-      pages_ = std::make_unique<PageRange>(kBytes);
-      pages_->setAccess((kBoundary - kReach) * sizeof(std::int64_t), 2 * kReach * sizeof(std::int64_t),
+      pages_ = std::make_unique<PageRange>((GetParam().index + kReach) * sizeof(std::int64_t));
+      pages_->setAccess((boundary_ - kReach) * sizeof(std::int64_t), 2 * kReach * sizeof(std::int64_t),
                         PageRange::Access::ReadWrite);
     } catch (const PageRange::Refused& refused) {
       GTEST_SKIP() << refused.what();
     }
   }
 
+  [[nodiscard]] std::size_t boundary() const { return boundary_; }
   std::int64_t* array() { return pages_->elements(); }
 
   void place(std::size_t first, const std::vector<std::int64_t>& values) {
@@ -52,19 +75,21 @@ class LargeIndexTest : public ::testing::Test {
 
  private:
   std::unique_ptr<PageRange> pages_;
+  std::size_t boundary_ = 0;
 };
 
-TEST_F(LargeIndexTest, MergesRunsOnBothSidesOfTheBoundary) {
-  place(kBoundary - 3, {-5, 2, 9, -7, 3, 4, 10});
+TEST_P(LargeIndexTest, MergesRunsOnBothSidesOfTheBoundary) {
+  place(boundary() - 3, {-5, 2, 9, -7, 3, 4, 10});
   StdoutCapture capture;
-  fusion(array(), kBoundary - 3, kBoundary, kBoundary + 4);
+  fusion(array(), boundary() - 3, boundary(), boundary() + 4);
   EXPECT_EQ(capture.finish(), std::string(kBlocksObtainedLine) + std::string(kRunsCopiedLine));
-  EXPECT_EQ(read(kBoundary - 3, kBoundary + 4), (std::vector<std::int64_t>{-7, -5, 2, 3, 4, 9, 10}));
+  EXPECT_EQ(read(boundary() - 3, boundary() + 4), (std::vector<std::int64_t>{-7, -5, 2, 3, 4, 9, 10}));
 }
 
-TEST_F(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
-  const std::size_t first = kBoundary - 5;
-  const std::size_t size = kBoundary + 30;
+// Long enough for a merge of long runs at the top, and short ranges on both sides.
+TEST_P(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
+  const std::size_t first = boundary() - 5;
+  const std::size_t size = boundary() + 30;
   const std::vector<std::int64_t> values = makeInput(Shape::Extremes, size - first);
   place(first, values);
   array()[first - 1] = 42;
@@ -77,6 +102,11 @@ TEST_F(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
   EXPECT_EQ(array()[size], 43);
 }
 
+INSTANTIATE_TEST_SUITE_P(Boundaries, LargeIndexTest,
+                         ::testing::Values(Boundary{"past_2_to_31", std::uint64_t{1} << 31},
+                                           Boundary{"past_2_to_32", std::uint64_t{1} << 32}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
 // 2^32 + 2 elements, all zero but the last two, which must swap: the passes over the zeros only
 // read, and the last passes need positions past 2^32, which neither a 32-bit signed nor a 32-bit
 // unsigned position holds. The zeros are the system's zero page, mapped in advance for reading
@@ -84,8 +114,8 @@ TEST_F(LargeIndexTest, MergeSortsARangeThatCrossesTheBoundary) {
 // emulation, where reading 32 GiB takes minutes, the shorter form sorts 2^31 + 2 elements, which
 // still needs positions past a 32-bit signed one.
 TEST(LargeIndex, InsertionSortsAnArrayLongerThan2To32) {
-  if (sizeof(void*) < sizeof(std::uint64_t)) {
-    GTEST_SKIP() << kNeeds64Bits;
+  if (const char* refused = largeArraysRefused()) {
+    GTEST_SKIP() << refused;
   }
   const std::uint64_t fullLength = (std::uint64_t{1} << 32) + 2;
   const std::uint64_t shortLength = (std::uint64_t{1} << 31) + 2;

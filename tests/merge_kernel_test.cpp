@@ -1,5 +1,5 @@
-// The merge kernels of the sort, called directly: the scalar one, the vector one where the
-// processor runs it, and the one mergeRuns chooses, each against std::merge. Each run lies
+// The merge kernels of the sort, called directly: the scalar one, and the vector one where the
+// processor runs it, each against std::merge; and which of them mergeRuns chooses. Each run lies
 // against a page that cannot be touched, so that a read outside it is a crash, and the output
 // lies between guard values, so that a write outside it shows.
 
@@ -50,13 +50,7 @@ struct Kernel {
 
 void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
 
-void mergeAsTheSortDoes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-                        std::int64_t* out) {
-  mergeRuns(left, n1, right, n2, out);
-}
-
-const Kernel kKernels[] = {
-    {"scalar", mergeScalar, false}, {"vector", mergeVector, true}, {"chosen", mergeAsTheSortDoes, false}};
+const Kernel kKernels[] = {{"scalar", mergeScalar, false}, {"vector", mergeVector, true}};
 
 // What the two runs of a merge hold.
 enum class Runs { Distinct, FewValues, AllEqual, Extremes, LeftBelowRight, RightBelowLeft };

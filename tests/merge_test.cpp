@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <tris/tris.h>
-#include <tris/utils.h>
 
 #include <algorithm>
 #include <bit>
@@ -14,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "bounded_capture.h"
 #include "guard_pages.h"
 #include "inputs.h"
 #include "merge_model.h"
@@ -66,14 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 "Sous Tri fusion\nMalloc\nCopySousTable\nSous Tri fusion\n"
                                 "Malloc\nCopySousTable\nSous Tri fusion\nTri fusion\n"}),
     [](const auto& test) { return std::string(test.param.name); });
-
-// A sub-range of one element is not read, and its line is written all the same.
-TEST(MergeSortTrace, ASubRangeOfOneElementIsNotReadButTraced) {
-  const UntouchablePage page;
-  StdoutCapture capture;
-  sousTriFusion(page.array(), 7, 8);
-  EXPECT_EQ(capture.finish(), kRangeDone);
-}
 
 TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
   for (std::size_t n = 0; n <= 50; ++n) {
@@ -133,11 +125,11 @@ TEST(MergeSortTrace, HandsOverFromTheCompiledShortRangesToTheRecursion) {
   }
 }
 
-// A range with no element to sort, an end index at or before its start included, writes its one
-// line and reads nothing.
-TEST(MergeSortTrace, ARangeThatEndsAtOrBeforeItsStartWritesOneLine) {
+// A range of fewer than two elements, an end index at or before its start included, writes its
+// one line and reads nothing.
+TEST(MergeSortTrace, ARangeOfFewerThanTwoElementsWritesOneLineAndReadsNothing) {
   const UntouchablePage page;
-  for (const auto& [first, size] : {std::pair<std::size_t, std::size_t>{9, 3}, {4, 4}, {7, 0}}) {
+  for (const auto& [first, size] : {std::pair<std::size_t, std::size_t>{7, 8}, {9, 3}, {4, 4}, {7, 0}}) {
     StdoutCapture capture;
     sousTriFusion(page.array(), first, size);
     EXPECT_EQ(capture.finish(), kRangeDone) << first << ", " << size;
@@ -157,7 +149,7 @@ class NullArrayTest : public ::testing::TestWithParam<NullArrayCall> {};
 // A null array is allowed wherever there is nothing to sort: no element is read, no address is
 // formed from the null pointer (the sanitizer build checks that), and the output is as usual.
 TEST_P(NullArrayTest, IsAllowedWhereThereIsNothingToSort) {
-  std::ostringstream out;
+  CaptureStream out;
   GetParam().call(out);
   EXPECT_EQ(out.str(), GetParam().output);
 }
@@ -175,10 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kRangeDone},
         NullArrayCall{"fusion_of_none", [](std::ostream& out) { fusion(nullptr, 5, 5, 5, out); }, kMerge},
         NullArrayCall{"copySousTable_of_none", [](std::ostream&) { copySousTable(nullptr, nullptr, 3, 0); },
-                      ""},
-        NullArrayCall{"affichertab_of_none", [](std::ostream& out) { affichertab(nullptr, 0, out); }, ""},
-        NullArrayCall{"affichertab_of_a_negative_count",
-                      [](std::ostream& out) { affichertab(nullptr, -3, out); }, ""}),
+                      ""}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(MergeSort, SortsASubRangeAndLeavesTheRestAlone) {
@@ -280,7 +269,7 @@ TEST(MergeStep, RefusesBoundsOutOfOrderBeforeTouchingAnything) {
   };
   const UntouchablePage page;
   for (const BrokenBounds& bounds : cases) {
-    std::ostringstream trace;
+    CaptureStream trace;
     try {
       fusion(page.array(), bounds.first, bounds.middle, bounds.size, trace);
       ADD_FAILURE() << bounds.message << ": not refused";

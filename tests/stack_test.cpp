@@ -132,13 +132,29 @@ TEST_P(ThreadStackTest, RunsOnThePromisedStackWritingToAStream) {
   EXPECT_EQ(counter.count(), expectedBytes_);
 }
 
-TEST_P(ThreadStackTest, RunsOnThePromisedStackWritingToStandardOutput) {
+INSTANTIATE_TEST_SUITE_P(EveryCall, ThreadStackTest, ::testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The calls that write, writing to std::cout, whose buffer takes its own share of the stack.
+class ThreadStackStdoutTest : public ThreadStackTest {};
+
+TEST_P(ThreadStackStdoutTest, RunsOnThePromisedStackWritingToStandardOutput) {
   StdoutCapture capture;
   runWithPromisedStack(nullptr);
   EXPECT_EQ(capture.finish().size(), expectedBytes_);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, ThreadStackTest, ::testing::ValuesIn(kCases),
+std::vector<StackCase> casesThatWrite() {
+  std::vector<StackCase> cases;
+  for (const StackCase& stackCase : kCases) {
+    if (stackCase.outputBytes(std::vector<std::int64_t>(1)) != 0) {
+      cases.push_back(stackCase);
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCallThatWrites, ThreadStackStdoutTest, ::testing::ValuesIn(casesThatWrite()),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -10,12 +10,13 @@
 #include <functional>
 #include <ios>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "bounded_capture.h"
+#include "display_offers.h"
 #include "display_text.h"
 #include "inputs.h"
 #include "limited_buffer.h"
@@ -76,7 +77,7 @@ class StreamOverloadTest : public ::testing::TestWithParam<StreamCall> {};
 
 TEST_P(StreamOverloadTest, WritesItsWholeTextToTheStreamAndNothingToStandardOutput) {
   std::vector<std::int64_t> values = GetParam().input;
-  std::ostringstream out;
+  CaptureStream out;
   StdoutCapture standardOutput;
   GetParam().call(values.data(), out);
   EXPECT_EQ(standardOutput.finish(), "");
@@ -189,52 +190,21 @@ std::vector<std::size_t> wholeBlocksThenTheRest(std::size_t total) {
   return sizes;
 }
 
-// The sizes of the display's offers: its lines go into a 64 KiB block, which is handed over
-// whenever fewer bytes are left in it than the longest line takes (22), and at the end.
-std::vector<std::size_t> displayOffers(const std::vector<std::int64_t>& values) {
-  constexpr std::size_t kBlock = std::size_t{64} << 10;
-  constexpr std::size_t kLongestLine = 22;
-  std::vector<std::size_t> sizes;
-  std::size_t used = 0;
-  for (const std::int64_t value : values) {
-    if (kBlock - used < kLongestLine) {
-      sizes.push_back(used);
-      used = 0;
-    }
-    used += expectedDisplay({value}).size();
-  }
-  if (used != 0) {
-    sizes.push_back(used);
-  }
-  return sizes;
-}
-
 // The trace and the display reach the stream a 64 KiB block at a time.
 TEST(StreamHandOver, TheTraceAndTheDisplayComeIn64KiBBlocks) {
   for (const StreamCall& call : streamCalls()) {
     SCOPED_TRACE(call.name);
-    LimitedBuffer buffer(std::size_t{1} << 30, Refuse::Refuse);
+    LimitedBuffer buffer(kCaptureBound, Refuse::Refuse);
     std::ostream out(&buffer);
     std::vector<std::int64_t> values = call.input;
     call.call(values.data(), out);
-    const bool isDisplay = std::string_view(call.name).starts_with("affichertab");
-    EXPECT_EQ(buffer.offerSizes(),
-              isDisplay ? displayOffers(call.input) : wholeBlocksThenTheRest(call.text.size()));
+    if (std::string_view(call.name).starts_with("affichertab")) {
+      EXPECT_TRUE(keepsTheDisplayHandOver(buffer.offerSizes(), call.text.size()));
+    } else {
+      EXPECT_EQ(buffer.offerSizes(), wholeBlocksThenTheRest(call.text.size()));
+    }
     EXPECT_EQ(buffer.taken(), call.text);
   }
-}
-
-// A stream that throws at the first hand-over, in the middle of the sort, stops it there: the
-// array is not yet sorted, and it holds all of its elements.
-TEST(StreamFailure, AThrowingStreamStopsTheMergeSortWhereItStands) {
-  const std::vector<std::int64_t> input = makeInput(Shape::Random, kLongTraceElements, 24);
-  std::vector<std::int64_t> values = input;
-  LimitedBuffer buffer(0, Refuse::Refuse);
-  std::ostream out(&buffer);
-  out.exceptions(std::ios::badbit);
-  EXPECT_THROW(triFusion(values.data(), values.size(), out), std::ios_base::failure);
-  EXPECT_FALSE(std::is_sorted(values.begin(), values.end()));
-  EXPECT_EQ(sortedCopy(values), sortedCopy(input));
 }
 
 }  // namespace

@@ -6,11 +6,11 @@
 #include <tris/utils.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bounded_capture.h"
 #include "display_text.h"
 #include "inputs.h"
 #include "merge_model.h"
@@ -37,12 +37,12 @@ TEST(Threads, SortsOfDifferentArraysWithDifferentStreamsEachGetTheSingleThreadTe
     threads.reserve(kThreads);
     for (ThreadWork& mine : work) {
       threads.emplace_back([&mine] {
-        std::ostringstream trace;
-        std::ostringstream display;
+        CaptureStream trace;
+        CaptureStream display;
         triFusion(mine.values.data(), mine.values.size(), trace);
         affichertab(mine.values.data(), static_cast<std::int32_t>(mine.values.size()), display);
-        mine.trace = std::move(trace).str();
-        mine.display = std::move(display).str();
+        mine.trace = trace.str();
+        mine.display = display.str();
       });
     }
     for (std::thread& thread : threads) {

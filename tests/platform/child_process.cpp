@@ -1,12 +1,13 @@
 #include "child_process.h"
 
 #include <array>
-#include <csignal>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
 #include <stdexcept>
 
+#include "bounded_capture.h"
+#include "file_size_limit.h"
 #include "temp_file.h"
 
 #if defined(_WIN32)
@@ -15,7 +16,6 @@
 #else
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,40 +176,6 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
   return pointers;
 }
 
-// For its lifetime, limits the size of the files that this process, and the children it starts
-// meanwhile, may write, and ignores the signal that a write past the limit would otherwise
-// bring, so that such a write fails with EFBIG. Both are inherited by a child and kept across
-// its exec. Nothing else in this process writes while it is in force.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(std::size_t bytes) {
-    if (bytes == 0) {
-      return;
-    }
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    active_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    if (!active_) {
-      throw std::runtime_error("cannot limit the size of files");
-    }
-    savedSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    if (active_) {
-      setrlimit(RLIMIT_FSIZE, &saved_);
-      std::signal(SIGXFSZ, savedSignal_);
-    }
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*savedSignal_)(int) = SIG_DFL;
-  bool active_ = false;
-};
-
 // Closes a spawn's file actions however the spawn ends.
 class FileActions {
  public:
@@ -272,7 +238,7 @@ ChildRun runChild(const std::vector<std::string>& command, const ChildOptions& o
   pid_t pid = 0;
   int spawned = 0;
   {
-    const FileSizeLimit limit(options.fileSizeLimit);
+    const FileSizeLimit limit(options.fileSizeLimit != 0 ? options.fileSizeLimit : kCaptureBound);
     spawned = posix_spawnp(&pid, argv[0], actions.get(), nullptr, argv.data(), envp.data());
   }
   close(errorPipe[1]);

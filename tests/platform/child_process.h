@@ -15,8 +15,8 @@ struct ChildOptions {
   std::string input;  // what the child's standard input holds, then its end
   ChildOutput output = ChildOutput::Captured;
   std::vector<std::string> environment;  // NAME=value entries added to the test's own
-  // The largest file the child may write, in bytes, or 0 for no limit; a write past it fails
-  // (EFBIG) instead of ending the child. See fileSizeLimitMissing().
+  // The largest file the child may write, in bytes, or 0 for the capture bound; a write past it
+  // fails (EFBIG) instead of ending the child. See fileSizeLimitMissing().
   std::size_t fileSizeLimit = 0;
 };
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "bounded_capture.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -35,7 +37,7 @@ void takeBytesAsWritten(int /*fd*/) {}
 
 }  // namespace
 
-StdoutCapture::StdoutCapture() {
+StdoutCapture::StdoutCapture() : limit_(kCaptureBound) {
   flushStandardOutput();
   savedFd_ = duplicate(kStdoutFd);
   if (savedFd_ < 0) {

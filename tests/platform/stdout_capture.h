@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "file_size_limit.h"
 #include "temp_file.h"
 
 // Points file descriptor 1 at a temporary file for the capture's lifetime, so that everything
-// written to standard output, through any layer, is caught byte for byte.
+// written to standard output, through any layer, is caught byte for byte. Meanwhile no file may
+// grow past the capture bound: a write past it fails, and finish() throws CaptureOverflow.
 class StdoutCapture {
  public:
   StdoutCapture();
@@ -20,5 +22,6 @@ class StdoutCapture {
   void restore();
 
   TempFile capture_;
+  FileSizeLimit limit_;
   int savedFd_ = -1;
 };

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <iostream>
-#include <sstream>
+#include <streambuf>
 #include <string>
 #include <utility>
 
-// What a function wrote to std::cout itself while it ran: the stream's buffer is a string buffer
-// for the length of the call, so output that goes around the stream does not show here.
+#include "bounded_capture.h"
+
+// What a function wrote to std::cout itself while it ran: the stream's buffer is a bounded string
+// buffer for the length of the call, so output that goes around the stream does not show here.
+// Throws CaptureOverflow when the function wrote more than the capture bound.
 template <typename Function>
 std::string streamOutputOf(Function&& function) {
-  std::ostringstream captured;
-  std::streambuf* const original = std::cout.rdbuf(captured.rdbuf());
+  BoundedStringBuffer captured;
+  std::streambuf* const original = std::cout.rdbuf(&captured);
   try {
     std::forward<Function>(function)();
   } catch (...) {
@@ -18,5 +21,5 @@ std::string streamOutputOf(Function&& function) {
     throw;
   }
   std::cout.rdbuf(original);
-  return std::move(captured).str();
+  return captured.text();
 }
