@@ -2,15 +2,16 @@
 
 #include <cstddef>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
 #include <vector>
+
+#include "text_buffer.h"
 
 // An output stream buffer that takes the first `capacity` characters offered to it and then,
 // as the caller chooses, refuses the rest (as a full disk does) or throws BufferFull. It counts
 // the calls that offer it characters, and their sizes, so that a test sees how a writer hands
 // its text over and whether it stopped offering.
-class LimitedBuffer : public std::streambuf {
+class LimitedBuffer : public TextBuffer {
  public:
   enum class WhenFull { Refuse, Throw };
 
@@ -40,14 +41,6 @@ class LimitedBuffer : public std::streambuf {
     const std::size_t takes = wanted < room ? wanted : room;
     taken_.append(text, takes);
     return static_cast<std::streamsize>(takes);
-  }
-
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return traits_type::not_eof(c);
-    }
-    const char character = traits_type::to_char_type(c);
-    return xsputn(&character, 1) == 1 ? c : traits_type::eof();
   }
 
  private:

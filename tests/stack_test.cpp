@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "display_text.h"
 #include "inputs.h"
 #include "stdout_capture.h"
+#include "text_buffer.h"
 #include "thread_stack.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr std::size_t kPromisedStack = std::size_t{96} << 10;
 constexpr std::size_t kLength = std::size_t{1} << 20;
 
 // Takes every character offered and keeps only their count.
-class CountingBuffer : public std::streambuf {
+class CountingBuffer : public TextBuffer {
  public:
   [[nodiscard]] std::size_t count() const { return count_; }
 
@@ -38,10 +38,6 @@ class CountingBuffer : public std::streambuf {
   std::streamsize xsputn(const char* /*text*/, std::streamsize count) override {
     count_ += static_cast<std::size_t>(count);
     return count;
-  }
-  int_type overflow(int_type c) override {
-    ++count_;
-    return traits_type::not_eof(c);
   }
 
  private:

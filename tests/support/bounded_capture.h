@@ -4,8 +4,9 @@
 #include <ios>
 #include <ostream>
 #include <stdexcept>
-#include <streambuf>
 #include <string>
+
+#include "text_buffer.h"
 
 // Every capture of what a test writes, to memory or to a file, stops at this many bytes: well
 // above the longest text a test makes (the trace of 2^20 elements, 56 MB), and low enough that a
@@ -22,7 +23,7 @@ struct CaptureOverflow : std::length_error {
 
 // A stream buffer that keeps what it is offered in memory, up to kCaptureBound bytes. Past the
 // bound it takes nothing more, so that the stream writing to it goes bad.
-class BoundedStringBuffer : public std::streambuf {
+class BoundedStringBuffer : public TextBuffer {
  public:
   // What was written; throws CaptureOverflow when the bound was reached.
   [[nodiscard]] const std::string& text() const {
@@ -38,14 +39,6 @@ class BoundedStringBuffer : public std::streambuf {
     const std::size_t takes = static_cast<std::size_t>(count) < room ? static_cast<std::size_t>(count) : room;
     text_.append(text, takes);
     return static_cast<std::streamsize>(takes);
-  }
-
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-      return traits_type::not_eof(c);
-    }
-    const char character = traits_type::to_char_type(c);
-    return xsputn(&character, 1) == 1 ? c : traits_type::eof();
   }
 
  private:
