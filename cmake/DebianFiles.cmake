@@ -1,7 +1,7 @@
 # Run by CPack once the files are staged (CPACK_PRE_BUILD_SCRIPTS): adds what only a Debian
 # package holds, in Debian's places, to each package: the copyright file in Debian's
-# machine-readable format and the changelog; and to tris-demo the lintian override of its static
-# program. Each component is staged in a folder of its own.
+# machine-readable format and the changelog; and to tris-demo, when it is linked statically, the
+# lintian override of its static program. Each component is staged in a folder of its own.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -27,7 +27,7 @@ License: Expat
 ${terms}
 ")
 set(TRIS_RELEASE_DATE "${CPACK_TRIS_RELEASE_DATE}")
-foreach(component IN ITEMS demo dev)
+foreach(component IN LISTS CPACK_TRIS_COMPONENTS)
   string(TOUPPER ${component} upper)
   set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   set(staged ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/${component}${CPACK_PACKAGING_INSTALL_PREFIX})
@@ -39,6 +39,8 @@ foreach(component IN ITEMS demo dev)
   execute_process(COMMAND gzip -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-configure_file(${debian}/lintian-overrides
-               ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/demo${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/${CPACK_DEBIAN_DEMO_PACKAGE_NAME}
-               COPYONLY)
+if(CPACK_TRIS_STATIC_DEMO)
+  configure_file(${debian}/lintian-overrides
+                 ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/demo${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/${CPACK_DEBIAN_DEMO_PACKAGE_NAME}
+                 COPYONLY)
+endif()

@@ -1,8 +1,10 @@
 # CPack's settings for the tarball of an install and the Debian packages, which are split as
 # Debian splits a library: tris-demo holds the program and its man page, libtris-dev what a
-# caller builds with (the headers, the static library, the CMake and pkg-config files).
+# caller builds with (the headers, the static library or the shared one's link, the CMake and
+# pkg-config files), and in a shared build libtris<major> the shared library itself.
 set(CPACK_PACKAGE_NAME tris)
 set(CPACK_PACKAGE_VENDOR "The tris developers")
+# Whoever builds packages to hand out names themselves here: -DTRIS_PACKAGE_MAINTAINER="Name <address>".
 set(TRIS_PACKAGE_MAINTAINER "The tris developers <tris-developers@example.org>"
     CACHE STRING "Maintainer of the Debian packages: a name and an address in angle brackets")
 set(CPACK_PACKAGE_CONTACT "${TRIS_PACKAGE_MAINTAINER}")
@@ -20,9 +22,20 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 # file, a changelog), added once the files are staged.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME tris-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION misc)
+get_target_property(TRIS_LIBRARY_TYPE tris TYPE)
+if(TRIS_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+  set(TRIS_DEMO_LIBRARY_TEXT "whose headers are in the
+package libtris-dev and whose shared library is in libtris${PROJECT_VERSION_MAJOR}.")
+  set(TRIS_DEV_LIBRARY_TEXT "This package holds the C++ headers, the link to the shared library, a CMake
+package and a pkg-config file.")
+else()
+  set(TRIS_DEMO_LIBRARY_TEXT "whose headers and static
+library are in the package libtris-dev.")
+  set(TRIS_DEV_LIBRARY_TEXT "This package holds the static library with its C++ headers, a CMake package
+and a pkg-config file.")
+endif()
 # Long descriptions: lines of at most 79 characters.
 set(CPACK_DEBIAN_DEMO_DESCRIPTION
     "show an insertion sort of a fixed sample of integers
@@ -30,8 +43,7 @@ The program tris-demo prints a fixed sample of five signed 64-bit integers, one
 per line, sorts it in place by straight insertion and prints it again. It reads
 no arguments and no input.
 .
-It is the demonstration program of the library tris, whose headers and static
-library are in the package libtris-dev.")
+It is the demonstration program of the library tris, ${TRIS_DEMO_LIBRARY_TEXT}")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtris-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
@@ -42,10 +54,43 @@ two temporary heap blocks and writes a trace line at each stage of its work,
 to standard output or to a stream of the caller's choice. It also prints an
 array one element per line.
 .
-This package holds the static library with its C++ headers, a CMake package
-and a pkg-config file.")
+${TRIS_DEV_LIBRARY_TEXT}")
+
+if(TRIS_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
+  # Debian's policy for a shared library: it lives in a package named for its soname, which
+  # declares it (shlibs) and runs ldconfig (triggers); the development package and the program
+  # depend on that package at the same version.
+  set(CPACK_TRIS_COMPONENTS demo dev runtime)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libtris${PROJECT_VERSION_MAJOR})
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+      "insertion and merge sorts of signed 64-bit integers (shared library)
+The library tris sorts arrays of signed 64-bit integers in place: a straight
+insertion sort, and a top-down merge sort that copies each pair of runs into
+two temporary heap blocks and writes a trace line at each stage of its work,
+to standard output or to a stream of the caller's choice. It also prints an
+array one element per line.
+.
+This package holds the shared library.")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY "=")
+  # The program's and the library's other dependencies come from dpkg-shlibdeps, which finds
+  # the library in the build tree.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/src)
+  set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libtris${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "libtris${PROJECT_VERSION_MAJOR} (= ${PROJECT_VERSION})")
+else()
+  set(CPACK_TRIS_COMPONENTS demo dev)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+endif()
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianFiles.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingByGenerator.cmake)
 set(CPACK_TRIS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+if(TARGET tris-demo)
+  get_target_property(CPACK_TRIS_STATIC_DEMO tris-demo TRIS_LINKED_STATICALLY)
+endif()
 set(CPACK_TRIS_RELEASE_DATE "Wed, 23 Dec 2026 00:00:00 +0000")
 include(CPack)

@@ -2,6 +2,6 @@
 # carries the licence in its own copyright file, where Debian looks for it. And each begins its
 # description with its own summary line, before which CPack would put the project's summary.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL demo dev)
+  set(CPACK_COMPONENTS_ALL ${CPACK_TRIS_COMPONENTS})
   unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
 endif()
