@@ -3,12 +3,17 @@
 # whose warnings are errors (CMAKE_COMPILE_WARNING_AS_ERROR, as CI's) fails on a gap.
 find_package(Doxygen QUIET)
 if(NOT DOXYGEN_FOUND)
+  message(STATUS "The docs target (the API reference) is not available: Doxygen was not found "
+                 "(Debian: apt-get install doxygen)")
   return()
 endif()
 
 set(TRIS_API_DOCS_DIR ${PROJECT_BINARY_DIR}/docs/api)
 get_target_property(TRIS_API_DOCS_HEADERS tris TRIS_PUBLIC_HEADERS)
+# The main page says what the library is and names each header.
+set(TRIS_API_DOCS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/api/mainpage.md)
 list(JOIN TRIS_API_DOCS_HEADERS " " TRIS_API_DOCS_INPUT)
+string(APPEND TRIS_API_DOCS_INPUT " ${TRIS_API_DOCS_MAINPAGE}")
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
   set(TRIS_API_DOCS_WARN_AS_ERROR FAIL_ON_WARNINGS)
 else()
@@ -19,6 +24,6 @@ add_custom_target(
   docs
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TRIS_API_DOCS_DIR}
   COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile
-  DEPENDS ${TRIS_API_DOCS_HEADERS}
+  DEPENDS ${TRIS_API_DOCS_HEADERS} ${TRIS_API_DOCS_MAINPAGE}
   COMMENT "The API reference, in ${TRIS_API_DOCS_DIR}/html"
   VERBATIM)
