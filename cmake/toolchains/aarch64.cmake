@@ -2,6 +2,5 @@
 # the target's own libraries.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(TRIS_TARGET_TRIPLET aarch64-linux-gnu)
+set(TRIS_QEMU_NAME qemu-aarch64-static)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
-find_program(TRIS_QEMU qemu-aarch64-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TRIS_QEMU} -L /usr/${TRIS_TARGET_TRIPLET})

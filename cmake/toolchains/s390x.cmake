@@ -2,6 +2,5 @@
 # qemu-user with the target's own libraries.
 set(CMAKE_SYSTEM_PROCESSOR s390x)
 set(TRIS_TARGET_TRIPLET s390x-linux-gnu)
+set(TRIS_QEMU_NAME qemu-s390x-static)
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
-find_program(TRIS_QEMU qemu-s390x-static REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${TRIS_QEMU} -L /usr/${TRIS_TARGET_TRIPLET})
