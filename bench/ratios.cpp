@@ -247,6 +247,8 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       {"triFusion / std::sort, 10^6 random", merge.contender(triFusion), merge.contender(stdSort)},
       {"triFusion / std::stable_sort, 10^6 already in order", ascending.contender(triFusion),
        ascending.contender(stdStableSort)},
+      {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements),
+       ascending.contender(stdStableSort)},
       {"triFusion / std::stable_sort, 10^6 in reverse order", descending.contender(triFusion),
        descending.contender(stdStableSort)},
       {"triFusion / std::stable_sort, 20 arrays of 16384 random", mediumMerge.contender(triFusion),
@@ -278,9 +280,9 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   };
 
   report << "\nSpeed figures: our best time over the reference's, best of " << rounds << " rounds, on "
-         << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs,\n"
-         << "which together are larger than the processor's caches; a floor is what the merge sort's\n"
-         << "heap requests alone take, in its order and of its sizes.\n";
+         << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs\n"
+         << "(10^6 elements: 8 MB; 20 arrays of 16384: 2.6 MB; 300 of 1024: 2.5 MB); a floor is what the\n"
+         << "merge sort's heap requests alone take, in its order and of its sizes.\n";
   report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio"
          << "\n";
   bool ok = true;
