@@ -26,9 +26,8 @@ class BlockWriter {
   // The common case comes first and alone, so that a trace line's copy, of a length known where
   // it is written, compiles to a few moves rather than a call.
   void write(std::string_view text) {
-    if (text.size() <= block_.size() - used_) {
-      std::copy(text.begin(), text.end(), block_.data() + used_);
-      used_ += text.size();
+    if (text.size() <= room()) {
+      end_ = std::copy(text.begin(), text.end(), end_);
       return;
     }
     writeAcrossBlocks(text);
@@ -37,20 +36,20 @@ class BlockWriter {
   // Where the next `bytes` bytes (at most kBlockSize) go, written in place; the block is handed
   // over first when it has less room than that. commit() then says where the writing ended.
   [[nodiscard]] char* roomFor(std::size_t bytes) {
-    if (block_.size() - used_ < bytes) {
+    if (room() < bytes) {
       flush();
     }
-    return block_.data() + used_;
+    return end_;
   }
 
   // The text written at roomFor() ends at `end`.
-  void commit(const char* end) { used_ = static_cast<std::size_t>(end - block_.data()); }
+  void commit(char* end) { end_ = end; }
 
   // Hands over what the block holds. What the stream throws goes on to the caller.
   void flush() {
-    if (used_ != 0) {
-      const auto count = static_cast<std::streamsize>(used_);
-      used_ = 0;
+    if (end_ != block_.data()) {
+      const auto count = static_cast<std::streamsize>(end_ - block_.data());
+      end_ = block_.data();
       out_.write(block_.data(), count);
     }
   }
@@ -67,22 +66,24 @@ class BlockWriter {
   }
 
  private:
+  [[nodiscard]] std::size_t room() const {
+    return static_cast<std::size_t>(block_.data() + block_.size() - end_);
+  }
+
   // Fills the block, hands it over, and goes on with the rest of the text.
   void writeAcrossBlocks(std::string_view text) {
-    while (text.size() > block_.size() - used_) {
-      const std::size_t room = block_.size() - used_;
-      std::copy_n(text.begin(), room, block_.data() + used_);
-      used_ += room;
-      text.remove_prefix(room);
+    while (text.size() > room()) {
+      const std::size_t fits = room();
+      end_ = std::copy_n(text.begin(), fits, end_);
+      text.remove_prefix(fits);
       flush();
     }
-    std::copy(text.begin(), text.end(), block_.data() + used_);
-    used_ += text.size();
+    end_ = std::copy(text.begin(), text.end(), end_);
   }
 
   std::ostream& out_;
-  std::array<char, kBlockSize> block_;  // only the first used_ characters are ever read
-  std::size_t used_ = 0;
+  std::array<char, kBlockSize> block_;  // only the characters before end_ are ever read
+  char* end_ = block_.data();
 };
 
 }  // namespace tris::detail
