@@ -44,15 +44,18 @@ per line, sorts it in place by straight insertion and prints it again. It reads
 no arguments and no input.
 .
 It is the demonstration program of the library tris, ${TRIS_DEMO_LIBRARY_TEXT}")
+# What the library is, the body of its packages' descriptions.
+set(TRIS_PACKAGE_ABOUT
+    "The library tris sorts arrays of signed 64-bit integers in place: a straight
+insertion sort, and a top-down merge sort that copies each pair of runs into
+two temporary heap blocks and writes a trace line at each stage of its work,
+to standard output or to a stream of the caller's choice. It also prints an
+array one element per line.")
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libtris-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_DESCRIPTION
     "insertion and merge sorts of signed 64-bit integers (development files)
-The library tris sorts arrays of signed 64-bit integers in place: a straight
-insertion sort, and a top-down merge sort that copies each pair of runs into
-two temporary heap blocks and writes a trace line at each stage of its work,
-to standard output or to a stream of the caller's choice. It also prints an
-array one element per line.
+${TRIS_PACKAGE_ABOUT}
 .
 ${TRIS_DEV_LIBRARY_TEXT}")
 
@@ -65,11 +68,7 @@ if(TRIS_LIBRARY_TYPE STREQUAL "SHARED_LIBRARY")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
       "insertion and merge sorts of signed 64-bit integers (shared library)
-The library tris sorts arrays of signed 64-bit integers in place: a straight
-insertion sort, and a top-down merge sort that copies each pair of runs into
-two temporary heap blocks and writes a trace line at each stage of its work,
-to standard output or to a stream of the caller's choice. It also prints an
-array one element per line.
+${TRIS_PACKAGE_ABOUT}
 .
 This package holds the shared library.")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/triggers)
