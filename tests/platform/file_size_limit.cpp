@@ -13,8 +13,6 @@ FileSizeLimit::FileSizeLimit(std::size_t /*bytes*/) {}
 
 FileSizeLimit::~FileSizeLimit() = default;
 
-bool FileSizeLimit::available() { return false; }
-
 #else
 
 FileSizeLimit::FileSizeLimit(std::size_t bytes) {
@@ -41,7 +39,5 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, savedSignal_);
   }
 }
-
-bool FileSizeLimit::available() { return true; }
 
 #endif

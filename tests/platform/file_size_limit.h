@@ -14,9 +14,6 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-  // Whether this system can limit the size of files.
-  static bool available();
-
  private:
   bool active_ = false;  // a limit was set, and the state before it is kept here
   std::uint64_t savedLimit_ = 0;
