@@ -68,14 +68,11 @@ void registerSort(const char* name, SortFunction sort, std::int64_t largest, ben
   }
 }
 
-using MergeKernel = void (*)(const std::int64_t*, std::size_t, const std::int64_t*, std::size_t,
-                             std::int64_t*);
-
 // One merge kernel on two sorted random runs of half the length each. The runs are only read, so
 // they serve every iteration; pairs of them, 2^15 elements in all, are taken in turn, so that the
 // branch predictor cannot learn a merge by heart. 2^15 elements (256 KiB) stay in a core's
 // second-level cache, as the sort's blocks, just filled, mostly do.
-void kernelBenchmark(benchmark::State& state, MergeKernel merge) {
+void kernelBenchmark(benchmark::State& state, tris::detail::MergeFunction merge) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const std::size_t kPairs = std::max<std::size_t>(4, (std::size_t{1} << 15) / n);
   std::vector<std::vector<std::int64_t>> runs;
@@ -95,13 +92,15 @@ void kernelBenchmark(benchmark::State& state, MergeKernel merge) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Every kernel of the table that runs here, as merge_<name>.
 void registerKernels() {
-  std::vector<std::pair<const char*, MergeKernel>> kernels = {{"mergeScalar", tris::detail::mergeScalar}};
-  if (tris::detail::vectorMergeAvailable()) {
-    kernels.emplace_back("mergeVector", tris::detail::mergeVector);
-  }
-  for (const auto& [name, kernel] : kernels) {
-    benchmark::RegisterBenchmark(name, kernelBenchmark, kernel)->RangeMultiplier(4)->Range(32, 1 << 20);
+  for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
+    if (kernel.runsHere()) {
+      const std::string name = "merge_" + std::string(kernel.name);
+      benchmark::RegisterBenchmark(name.c_str(), kernelBenchmark, kernel.merge)
+          ->RangeMultiplier(4)
+          ->Range(32, 1 << 20);
+    }
   }
 }
 

@@ -192,7 +192,7 @@ class LongMerges {
     std::copy_n(first, runs.left, ag_.data());
     std::copy_n(first + runs.left, runs.right, ad_.data());
     if (runs.left + runs.right < tris::detail::kVectorMergeThreshold) {
-      tris::detail::mergeScalar(ag_.data(), runs.left, ad_.data(), runs.right, first);
+      tris::detail::kScalarKernel.merge(ag_.data(), runs.left, ad_.data(), runs.right, first);
       return;
     }
     const Clock::time_point start = Clock::now();

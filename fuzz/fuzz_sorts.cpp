@@ -54,18 +54,16 @@ void checkSort(const std::vector<std::int64_t>& values, const std::vector<std::i
   require(array.guardsIntact());
 }
 
-// Each merge kernel directly, on the two runs, each in a block of exactly its size, so that the
-// sanitizer sees a read past either end.
+// Each merge kernel that runs here, directly, on the two runs, each in a block of exactly its
+// size, so that the sanitizer sees a read past either end.
 void checkKernels(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
                   const std::vector<std::int64_t>& expected) {
-  using Kernel = void (*)(const std::int64_t*, std::size_t, const std::int64_t*, std::size_t, std::int64_t*);
-  std::vector<Kernel> kernels = {tris::detail::mergeScalar};
-  if (tris::detail::vectorMergeAvailable()) {
-    kernels.push_back(tris::detail::mergeVector);
-  }
-  for (const Kernel kernel : kernels) {
+  for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
+    if (!kernel.runsHere()) {
+      continue;
+    }
     GuardedArray out(std::vector<std::int64_t>(expected.size()));
-    kernel(left.data(), left.size(), right.data(), right.size(), out.data());
+    kernel.merge(left.data(), left.size(), right.data(), right.size(), out.data());
     require(out.values() == expected);
     require(out.guardsIntact());
   }

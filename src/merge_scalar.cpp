@@ -1,9 +1,8 @@
 #include "merge_scalar.h"
 
-#include <algorithm>
-
 #include "split_search.h"
 #include "two_ended_merge.h"
+#include "unchecked_steps.h"
 
 namespace tris::detail {
 
@@ -21,26 +20,13 @@ void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* r
     const std::size_t j = half - i;
     TwoEndedMerge lower(left, i, right, j, out);
     TwoEndedMerge upper(left + i, n1 - i, right + j, n2 - j, out + half);
-    for (;;) {
-      const std::size_t steps = std::min(lower.uncheckedSteps(), upper.uncheckedSteps());
-      if (steps == 0) {
-        break;
-      }
-      for (std::size_t step = 0; step < steps; ++step) {
-        lower.step();
-        upper.step();
-      }
-    }
+    takeUncheckedSteps(lower, upper);
     lower.finish();
     upper.finish();
     return;
   }
   TwoEndedMerge merge(left, n1, right, n2, out);
-  for (std::size_t steps = merge.uncheckedSteps(); steps != 0; steps = merge.uncheckedSteps()) {
-    for (std::size_t step = 0; step < steps; ++step) {
-      merge.step();
-    }
-  }
+  takeUncheckedSteps(merge);
   merge.finish();
 }
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "block_writer.h"
+#include "inlining.h"
 #include "merge_kernels.h"
 #include "merge_step.h"
 #include "trace_text.h"
 #include "two_ended_merge.h"
-#include "unroll.h"
 
 // The merge sort's recursion. A long range is split at its middle and its halves merged by the
 // merge step; a short one is sorted by the same recursion unfolded at compile time, and its whole
@@ -51,7 +51,7 @@ void mergeShortRuns(std::int64_t* A) {
   // Unrolled at every optimization level: -O2 alone would keep the loop.
   TRIS_UNROLL(8)
   for (std::size_t k = 0; k < N1; ++k) {
-    merge.step();
+    merge.stepUnchecked();
   }
   merge.finish();  // an odd range's middle element
 }

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "block_writer.h"
+#include "inlining.h"
 #include "merge_sort.h"
 #include "merge_step.h"
 #include "trace_text.h"
-#include "unroll.h"
 
 namespace {
 

@@ -36,7 +36,7 @@ class TwoEndedMerge {
   }
 
   // One step at each end, within uncheckedSteps().
-  void step() {
+  void stepUnchecked() {
     frontStep();
     backStep();
   }

@@ -1,7 +1,8 @@
-// The merge kernels of the sort, called directly: the scalar one, and the vector one where the
-// processor runs it, each against std::merge; and which of them mergeRuns chooses. Each run lies
-// against a page that cannot be touched, so that a read outside it is a crash, and the output
-// lies between guard values, so that a write outside it shows.
+// The merge kernels of the sort, called directly: every kernel of the library's table that this
+// processor runs, and the AVX-512 kernel's lanes built on SIMDe's portable AVX-512 wherever they
+// build, each against std::merge; and which of them the sort's merges take. Each run lies against
+// a page that cannot be touched, so that a read outside it is a crash, and the output lies
+// between guard values, so that a write outside it shows.
 
 #include <gtest/gtest.h>
 
@@ -11,46 +12,89 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "cpu_features.h"
+#include "emulated_avx512.h"
 #include "guard_pages.h"
 #include "guarded_array.h"
 #include "merge_kernels.h"
 #include "shorter_form.h"
 #include "split_search.h"
 
-namespace tris::detail {
-
-void PrintTo(MergeKernel kernel, std::ostream* out) {
-  *out << (kernel == MergeKernel::Vector ? "the vector kernel" : "the scalar kernel");
-}
-
-}  // namespace tris::detail
-
 namespace {
 
 using tris::detail::kernelFor;
+using tris::detail::kMergeKernels;
+using tris::detail::kScalarKernel;
+using tris::detail::kVectorMergeThreshold;
 using tris::detail::leftShareOfFirst;
+using tris::detail::MergeFunction;
 using tris::detail::MergeKernel;
 using tris::detail::mergeRuns;
-using tris::detail::mergeScalar;
-using tris::detail::mergeVector;
-using tris::detail::vectorMergeAvailable;
-using tris::detail::vectorMergeBuilt;
 using Int64Limits = std::numeric_limits<std::int64_t>;
 using Fence = FencedRun::Fence;
 
+// What the processor and its system must give for each kernel of the library's table to run, by
+// their own report: the expectation that the library's choice is held to.
+struct Requirement {
+  std::string_view kernel;
+  bool (*met)(const VectorReport& report);
+  const char* what;
+};
+
+const Requirement kRequirements[] = {
+    {"avx512", [](const VectorReport& report) { return report.avx512Runs(); },
+     "AVX-512F, with the mask and ZMM registers saved by the system"},
+    {"avx2", [](const VectorReport& report) { return report.avx2Runs(); },
+     "AVX2, with the YMM registers saved by the system"},
+    {"scalar", [](const VectorReport& /*report*/) { return true; }, "nothing"},
+};
+
+const Requirement* requirementOf(std::string_view kernel) {
+  const auto found =
+      std::find_if(std::begin(kRequirements), std::end(kRequirements),
+                   [&](const Requirement& requirement) { return requirement.kernel == kernel; });
+  return found == std::end(kRequirements) ? nullptr : found;
+}
+
+// Whether the kernel runs here by the processor's and the system's own report.
+bool runsByTheReport(const MergeKernel& kernel, const VectorReport& report) {
+  const Requirement* const requirement = requirementOf(kernel.name);
+  return requirement != nullptr && kernel.built() && requirement->met(report);
+}
+
+// The kernel that long merges should take: the first of the table that runs by the report.
+const MergeKernel& expectedLongMergeKernel(const VectorReport& report) {
+  for (const MergeKernel& kernel : kMergeKernels) {
+    if (runsByTheReport(kernel, report)) {
+      return kernel;
+    }
+  }
+  return kScalarKernel;
+}
+
+// A kernel under test: one of the library's table, or the AVX-512 lanes on SIMDe, which has no
+// place there.
 struct Kernel {
-  const char* name;
-  void (*merge)(const std::int64_t*, std::size_t, const std::int64_t*, std::size_t, std::int64_t*);
-  bool needsAvx2;
+  std::string name;
+  MergeFunction merge;
+  const MergeKernel* ofTheLibrary;  // null for the lanes on SIMDe
 };
 
 void PrintTo(const Kernel& kernel, std::ostream* out) { *out << kernel.name; }
 
-const Kernel kKernels[] = {{"scalar", mergeScalar, false}, {"vector", mergeVector, true}};
+std::vector<Kernel> kernelsUnderTest() {
+  std::vector<Kernel> kernels;
+  kernels.reserve(kMergeKernels.size() + 1);
+  for (const MergeKernel& kernel : kMergeKernels) {
+    kernels.push_back({std::string(kernel.name), kernel.merge, &kernel});
+  }
+  kernels.push_back({"avx512_portable", mergeEmulatedAvx512, nullptr});
+  return kernels;
+}
 
 // What the two runs of a merge hold.
 enum class Runs { Distinct, FewValues, AllEqual, Extremes, LeftBelowRight, RightBelowLeft };
@@ -131,12 +175,31 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   static constexpr std::size_t kLongestRun = 60'000;
 
   void SetUp() override {
-    if (GetParam().needsAvx2 && !vectorMergeBuilt()) {
-      GTEST_SKIP() << "the vector kernel is not built in: it is built for x86-64, by GCC and Clang, unless "
-                      "TRIS_VECTOR_MERGE is OFF";
+    const MergeKernel* const kernel = GetParam().ofTheLibrary;
+    if (kernel == nullptr) {
+      std::cout << "[ KERNEL   ] the AVX-512 lanes on "
+                << (emulatedAvx512OnSimde() ? "SIMDe's portable AVX-512" : "this build's own AVX-512")
+                << '\n';
+      return;
     }
-    if (GetParam().needsAvx2 && !vectorMergeAvailable()) {
-      GTEST_SKIP() << "this processor lacks AVX2, or its system does not save the YMM registers";
+    if (!kernel->built()) {
+      GTEST_SKIP() << "the " << kernel->name
+                   << " kernel is not built in: the vector kernels are built for x86-64, "
+                   << "by GCC and Clang, unless TRIS_VECTOR_MERGE is OFF";
+    }
+    if (!kernel->runsHere()) {
+      const Requirement* const requirement = requirementOf(kernel->name);
+      GTEST_SKIP() << "the " << kernel->name << " kernel needs "
+                   << (requirement != nullptr ? requirement->what : "what this processor lacks")
+                   << ", which this processor or its system lacks";
+    }
+    // qemu-user 7.2 turns a masked load into a full load, which reads lanes that hardware leaves
+    // alone: where they lie on a guard page, emulation faults where a processor never does.
+    if (kernel != &kScalarKernel &&
+        runsShorterForm(
+            "the " + std::string(kernel->name) +
+            " kernel's runs lie away from the guard pages: qemu turns masked loads into full loads")) {
+      awayFromGuards_ = true;
     }
   }
 
@@ -148,15 +211,18 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
     std::vector<std::int64_t> expected(n1 + n2);
     std::merge(left.begin(), left.end(), right.begin(), right.end(), expected.begin());
 
-    const std::int64_t* const fencedLeft = leftRoom_.place(left, fence);
-    const std::int64_t* const fencedRight = rightRoom_.place(right, fence);
+    const Fence placed = awayFromGuards_ ? Fence::Neither : fence;
+    const std::int64_t* const fencedLeft = leftRoom_.place(left, placed);
+    const std::int64_t* const fencedRight = rightRoom_.place(right, placed);
     GuardedArray out(std::vector<std::int64_t>(n1 + n2, -42));
     GetParam().merge(fencedLeft, n1, fencedRight, n2, out.data());
 
     const auto failure = [&](const char* what) {
       return ::testing::AssertionFailure()
              << what << ": " << runsName(runs) << " runs of " << n1 << " and " << n2
-             << (fence == Fence::AfterLast ? ", fenced after" : ", fenced before");
+             << (placed == Fence::AfterLast     ? ", fenced after"
+                 : placed == Fence::BeforeFirst ? ", fenced before"
+                                                : ", away from the fences");
     };
     if (out.values() != expected) {
       return failure("not the merge");
@@ -173,6 +239,7 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 
  private:
   std::mt19937_64 random_{31};
+  bool awayFromGuards_ = false;
   FencedRun leftRoom_{kLongestRun};
   FencedRun rightRoom_{kLongestRun};
 };
@@ -217,46 +284,57 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kKernels),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kernelsUnderTest()),
+                         [](const auto& test) { return test.param.name; });
 
-// What the processor and the operating system say of AVX2, or why they could not be asked.
-std::string describe(const Avx2Report& report) {
+// What the processor and the operating system say of AVX2 and AVX-512, or why they could not be
+// asked.
+std::string describe(const VectorReport& report) {
   if (!report.unreadable.empty()) {
-    return "AVX2 not asked for: " + report.unreadable;
+    return "AVX2 and AVX-512 not asked for: " + report.unreadable;
   }
-  return std::string("AVX2 ") + (report.processorHasAvx2 ? "present" : "absent") + ", YMM state " +
-         (report.systemSavesYmm ? "saved" : "not saved");
+  const auto said = [](bool yes, const char* present, const char* absent) { return yes ? present : absent; };
+  return std::string("AVX2 ") + said(report.processorHasAvx2, "present", "absent") + ", AVX-512F " +
+         said(report.processorHasAvx512f, "present", "absent") + ", YMM state " +
+         said(report.systemSavesYmm, "saved", "not saved") + ", ZMM state " +
+         said(report.systemSavesZmm, "saved", "not saved");
 }
 
-// The library's own test for AVX2 against what the processor and the operating system report,
-// so that the vector kernel's tests cannot skip unnoticed on a processor that runs it.
-TEST(KernelChoice, TheVectorKernelIsAvailableExactlyWhereTheProcessorRunsAvx2) {
-  const Avx2Report report = readAvx2Report();
-  const bool expected = vectorMergeBuilt() && report.avx2Runs();
-  std::cout << "[ KERNEL   ] " << describe(report) << "; the vector kernel "
-            << (vectorMergeBuilt() ? "built" : "not built") << "; long merges take the "
-            << (expected ? "vector" : "scalar") << " kernel\n";
-  EXPECT_EQ(vectorMergeAvailable(), expected);
+// Each kernel of the table runs here exactly where the processor's and the system's own report
+// says it can, so that no kernel's tests skip unnoticed on a processor that runs it, and none
+// runs where it cannot.
+TEST(KernelChoice, EachKernelRunsExactlyWhereTheProcessorAndItsSystemSayItCan) {
+  const VectorReport report = readVectorReport();
+  std::cout << "[ KERNEL   ] " << describe(report) << "; long merges take the "
+            << expectedLongMergeKernel(report).name << " kernel\n";
+  for (const MergeKernel& kernel : kMergeKernels) {
+    ASSERT_NE(requirementOf(kernel.name), nullptr)
+        << "no requirement known for the " << kernel.name << " kernel";
+    EXPECT_EQ(kernel.runsHere(), runsByTheReport(kernel, report)) << "the " << kernel.name << " kernel";
+  }
+  EXPECT_TRUE(kScalarKernel.runsHere());
 }
 
-// The kernel each merge of the sort takes: the scalar one for the short merges, the vector one
-// for the others wherever it runs, and the scalar one for all where it does not.
-TEST(KernelChoice, LongMergesTakeTheVectorKernelWhereItRunsAndShortOnesTheScalarOne) {
-  const bool vectorRuns = vectorMergeBuilt() && readAvx2Report().avx2Runs();
-  const MergeKernel longMerges = vectorRuns ? MergeKernel::Vector : MergeKernel::Scalar;
-  const std::pair<std::size_t, MergeKernel> cases[] = {{0, MergeKernel::Scalar},  {2, MergeKernel::Scalar},
-                                                       {16, MergeKernel::Scalar}, {17, longMerges},
-                                                       {18, longMerges},          {5000, longMerges}};
+// The kernel each merge of the sort takes, as the kernel that actually merged: the scalar one
+// for the short merges, the best that runs here for the others, and the scalar one for all where
+// no vector kernel runs.
+TEST(KernelChoice, LongMergesTakeTheBestKernelThatRunsHereAndShortOnesTheScalarOne) {
+  const MergeKernel& longMerges = expectedLongMergeKernel(readVectorReport());
+  const std::pair<std::size_t, const MergeKernel*> cases[] = {{0, &kScalarKernel},
+                                                              {2, &kScalarKernel},
+                                                              {kVectorMergeThreshold - 1, &kScalarKernel},
+                                                              {kVectorMergeThreshold, &longMerges},
+                                                              {18, &longMerges},
+                                                              {5000, &longMerges}};
   std::mt19937_64 random(3);
   for (const auto& [n, kernel] : cases) {
-    EXPECT_EQ(kernelFor(n), kernel) << n << " elements";
+    EXPECT_EQ(kernelFor(n).name, kernel->name) << n << " elements";
     const std::vector<std::int64_t> left = makeRun(Runs::Distinct, true, n / 2, random);
     const std::vector<std::int64_t> right = makeRun(Runs::Distinct, false, n - n / 2, random);
     std::vector<std::int64_t> expected(n);
     std::merge(left.begin(), left.end(), right.begin(), right.end(), expected.begin());
     std::vector<std::int64_t> out(n);
-    EXPECT_EQ(mergeRuns(left.data(), left.size(), right.data(), right.size(), out.data()), kernel)
+    EXPECT_EQ(mergeRuns(left.data(), left.size(), right.data(), right.size(), out.data()).name, kernel->name)
         << n << " elements";
     EXPECT_EQ(out, expected) << n << " elements";
   }

@@ -2,61 +2,68 @@
 
 #include <cstdint>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-
 namespace {
 
 constexpr unsigned kOsxsaveBit = 1U << 27;
 constexpr unsigned kAvx2Bit = 1U << 5;
+constexpr unsigned kAvx512fBit = 1U << 16;
 constexpr std::uint64_t kSseAndYmmState = 0x6;
+constexpr std::uint64_t kMaskAndZmmState = 0xe0;
 
-// XCR0, the state the operating system saves on a switch; read only once OSXSAVE says it may be.
-std::uint64_t extendedControlRegister0() {
-  std::uint32_t low = 0;
-  std::uint32_t high = 0;
-  __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-  return (std::uint64_t{high} << 32) | low;
+// The report from CPUID leaf 1's ECX, leaf 7's EBX and, once OSXSAVE says it may be read, XCR0.
+template <typename ReadXcr0>
+VectorReport reportOf(unsigned leaf1Ecx, unsigned leaf7Ebx, ReadXcr0 readXcr0) {
+  VectorReport report;
+  if ((leaf1Ecx & kOsxsaveBit) != 0) {
+    const std::uint64_t xcr0 = readXcr0();
+    report.systemSavesYmm = (xcr0 & kSseAndYmmState) == kSseAndYmmState;
+    report.systemSavesZmm = report.systemSavesYmm && (xcr0 & kMaskAndZmmState) == kMaskAndZmmState;
+  }
+  report.processorHasAvx2 = (leaf7Ebx & kAvx2Bit) != 0;
+  report.processorHasAvx512f = (leaf7Ebx & kAvx512fBit) != 0;
+  return report;
 }
 
 }  // namespace
 
-Avx2Report readAvx2Report() {
-  Avx2Report report;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+
+VectorReport readVectorReport() {
   unsigned eax = 0;
   unsigned ebx = 0;
-  unsigned ecx = 0;
+  unsigned leaf1Ecx = 0;
   unsigned edx = 0;
-  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & kOsxsaveBit) != 0) {
-    report.systemSavesYmm = (extendedControlRegister0() & kSseAndYmmState) == kSseAndYmmState;
-  }
-  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0) {
-    report.processorHasAvx2 = (ebx & kAvx2Bit) != 0;
-  }
-  return report;
+  unsigned leaf7Ebx = 0;
+  unsigned ecx = 0;
+  __get_cpuid(1, &eax, &ebx, &leaf1Ecx, &edx);
+  __get_cpuid_count(7, 0, &eax, &leaf7Ebx, &ecx, &edx);
+  return reportOf(leaf1Ecx, leaf7Ebx, [] {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    return (std::uint64_t{high} << 32) | low;
+  });
 }
 
 #elif defined(_M_X64)
 #include <immintrin.h>
 #include <intrin.h>
 
-Avx2Report readAvx2Report() {
-  Avx2Report report;
-  int registers[4] = {};
-  __cpuid(registers, 1);
-  if ((static_cast<unsigned>(registers[2]) & (1U << 27)) != 0) {
-    report.systemSavesYmm = (_xgetbv(0) & 0x6) == 0x6;
-  }
-  __cpuidex(registers, 7, 0);
-  report.processorHasAvx2 = (static_cast<unsigned>(registers[1]) & (1U << 5)) != 0;
-  return report;
+VectorReport readVectorReport() {
+  int leaf1[4] = {};
+  int leaf7[4] = {};
+  __cpuid(leaf1, 1);
+  __cpuidex(leaf7, 7, 0);
+  return reportOf(static_cast<unsigned>(leaf1[2]), static_cast<unsigned>(leaf7[1]),
+                  [] { return static_cast<std::uint64_t>(_xgetbv(0)); });
 }
 
 #else
 
-Avx2Report readAvx2Report() {
-  Avx2Report report;
-  report.unreadable = "not an x86-64 processor, which alone has AVX2";
+VectorReport readVectorReport() {
+  VectorReport report;
+  report.unreadable = "not an x86-64 processor, which alone has AVX2 and AVX-512";
   return report;
 }
 

@@ -39,10 +39,11 @@ class ReadOnlyPage {
 
 // Room for a run of elements between two pages that cannot be touched. A run placed against the
 // end of the room shows a read past its last element as a crash; placed against the start, a
-// read before its first. An empty run placed either way may not be read at all.
+// read before its first. An empty run placed either way may not be read at all. A run placed
+// against neither lies in the middle of the room, away from both pages.
 class FencedRun {
  public:
-  enum class Fence { AfterLast, BeforeFirst };
+  enum class Fence { AfterLast, BeforeFirst, Neither };
 
   explicit FencedRun(std::size_t capacity)
       : roomBytes_(roundUpToPages(capacity * sizeof(std::int64_t))),
@@ -56,8 +57,10 @@ class FencedRun {
       throw std::length_error("the run does not fit in its room");
     }
     auto* const begin = reinterpret_cast<std::int64_t*>(pages_.data() + PageRange::pageSize());
-    std::int64_t* const first =
-        fence == Fence::BeforeFirst ? begin : begin + roomBytes_ / sizeof(std::int64_t) - values.size();
+    const std::size_t spare = roomBytes_ / sizeof(std::int64_t) - values.size();
+    std::int64_t* const first = fence == Fence::BeforeFirst ? begin
+                                : fence == Fence::AfterLast ? begin + spare
+                                                            : begin + spare / 2;
     std::copy(values.begin(), values.end(), first);
     return first;
   }

@@ -1,0 +1,155 @@
+#pragma once
+
+// The AVX-512 lanes of the vector merge kernel: eight elements in a 512-bit register, and the
+// operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
+// ask of a lanes type. They take AVX-512's foundation (F) alone: its 64-bit minimum and maximum,
+// its blends under an immediate mask and its masked loads and stores are all the kernel needs.
+// Included by merge_avx512.cpp alone, inside its AVX-512 target region.
+//
+// Defined TRIS_EMULATED_AVX512, on a processor or in a build without AVX-512, the same lanes are
+// built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, so that the kernel's tests
+// run anywhere; they then live in a namespace of their own. What SIMDe lacks (masked loads and
+// stores, the shuffle of 32-bit elements) they do another way, here and nowhere else.
+
+#if defined(TRIS_EMULATED_AVX512) && !defined(__AVX512F__)
+#define TRIS_AVX512_ON_SIMDE 1
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/avx512.h>
+#else
+#define TRIS_AVX512_ON_SIMDE 0
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace tris::detail {
+#if defined(TRIS_EMULATED_AVX512)
+inline namespace emulated {
+#endif
+
+struct Avx512Lanes {
+  using Register = __m512i;
+  static constexpr std::size_t kLanes = 8;
+  // A step merge takes two registers a step: a step's chain of levels is long for one register's
+  // worth, and the second register's exchanges do not wait on one another.
+  static constexpr std::size_t kRegistersPerStep = 2;
+#if TRIS_AVX512_ON_SIMDE
+  using Mask = simde__mmask8;
+#else
+  using Mask = __mmask8;  // a bit per lane, lane 0 the lowest
+#endif
+
+  // The smaller and the larger element of each pair of lanes, each in its register.
+  struct Halves {
+    Register smallest;
+    Register largest;
+  };
+
+  static Register load(const std::int64_t* from) { return _mm512_loadu_si512(from); }
+
+  static void store(std::int64_t* to, Register lanes) { _mm512_storeu_si512(to, lanes); }
+
+  // Writes lanes 0 to count - 1, fewer than eight, to to[0, count): the last, partial store of a
+  // merge. The lanes from count on are not written.
+  static void storeFirst(std::int64_t* to, Register lanes, std::size_t count) {
+#if TRIS_AVX512_ON_SIMDE
+    std::array<std::int64_t, kLanes> all{};
+    _mm512_storeu_si512(all.data(), lanes);
+    std::copy_n(all.begin(), count, to);
+#else
+    _mm512_mask_storeu_epi64(to, firstLanes(count), lanes);
+#endif
+  }
+
+  // The eight elements of a run from `from` on, those past the run's n elements holding the
+  // largest value. Lanes past the end are not read: a masked load does not touch them.
+  static Register loadPadded(const std::int64_t* run, std::size_t n, std::size_t from) {
+    constexpr std::int64_t kLargest = std::numeric_limits<std::int64_t>::max();
+    if (from >= n) {
+      return _mm512_set1_epi64(kLargest);
+    }
+    const std::size_t count = std::min(n - from, kLanes);
+#if TRIS_AVX512_ON_SIMDE
+    std::array<std::int64_t, kLanes> all;
+    std::fill(std::copy_n(run + from, count, all.begin()), all.end(), kLargest);
+    return _mm512_loadu_si512(all.data());
+#else
+    return _mm512_mask_loadu_epi64(_mm512_set1_epi64(kLargest), firstLanes(count), run + from);
+#endif
+  }
+
+  // Lane 7 to lane 0, 6 to 1, and so on: ascending order becomes descending.
+  static Register reversed(Register lanes) {
+    return _mm512_permutexvar_epi64(_mm512_setr_epi64(7, 6, 5, 4, 3, 2, 1, 0), lanes);
+  }
+
+  // The first level of a step's merge: lane i of `descending` meets lane i of `ascending`.
+  static Halves stepHalves(Register descending, Register ascending) {
+    return {_mm512_min_epi64(descending, ascending), _mm512_max_epi64(descending, ascending)};
+  }
+
+  // A network's compare-exchange of lane i of `low` with lane i of `high`, for every i: `low`
+  // keeps the smaller of each pair, `high` the larger.
+  static void exchange(Register& low, Register& high) {
+    const Register smaller = _mm512_min_epi64(low, high);
+    high = _mm512_max_epi64(low, high);
+    low = smaller;
+  }
+
+  // One level of the sort of a bitonic register: each lane meets the lane `Distance` away, and
+  // the lower of the two keeps the smaller element when sorting ascending, the larger when not.
+  // Both the smaller and the larger of each pair are computed for every lane, and a blend under
+  // an immediate mask keeps, lane by lane, the one it should.
+  template <std::size_t Distance, bool Ascending>
+  static Register sortLevel(Register lanes) {
+    const Register partners = partnersAt<Distance>(lanes);
+    constexpr Mask kUpperOfEachPair = upperLanes(Distance);
+    constexpr Mask kKeepLarger = Ascending ? kUpperOfEachPair : static_cast<Mask>(~kUpperOfEachPair);
+    return _mm512_mask_blend_epi64(kKeepLarger, _mm512_min_epi64(lanes, partners),
+                                   _mm512_max_epi64(lanes, partners));
+  }
+
+ private:
+  // The mask of the lanes whose partner at `distance` lies below them: lane i where i & distance.
+  static constexpr Mask upperLanes(std::size_t distance) {
+    unsigned mask = 0;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      mask |= (lane & distance) != 0 ? 1U << lane : 0U;
+    }
+    return static_cast<Mask>(mask);
+  }
+
+  // Each lane's partner at `Distance`: the lane with index lane ^ Distance.
+  template <std::size_t Distance>
+  static Register partnersAt(Register lanes) {
+    static_assert(Distance == 4 || Distance == 2 || Distance == 1);
+    if constexpr (Distance == 4) {
+      // The two 256-bit halves swapped: 128-bit blocks 2, 3, 0, 1.
+      return _mm512_shuffle_i32x4(lanes, lanes, _MM_SHUFFLE(1, 0, 3, 2));
+    } else if constexpr (Distance == 2) {
+      // The two 128-bit blocks of each half swapped: blocks 1, 0, 3, 2.
+      return _mm512_shuffle_i32x4(lanes, lanes, _MM_SHUFFLE(2, 3, 0, 1));
+    } else {
+#if TRIS_AVX512_ON_SIMDE
+      return _mm512_permutexvar_epi64(_mm512_setr_epi64(1, 0, 3, 2, 5, 4, 7, 6), lanes);
+#else
+      // The two elements of each 128-bit block swapped, with no move across the blocks.
+      return _mm512_shuffle_epi32(lanes, _MM_PERM_BADC);
+#endif
+    }
+  }
+
+#if !TRIS_AVX512_ON_SIMDE
+  // The mask of lanes 0 to count - 1, count at most eight.
+  static Mask firstLanes(std::size_t count) { return static_cast<Mask>((1U << count) - 1); }
+#endif
+};
+
+#if defined(TRIS_EMULATED_AVX512)
+}  // namespace emulated
+#endif
+}  // namespace tris::detail

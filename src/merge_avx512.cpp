@@ -1,0 +1,29 @@
+// The AVX-512 merge kernel: the vector merge over eight lanes of a 512-bit register.
+
+#include "vector_kernels.h"
+#include "x86_vector_build.h"
+
+#if TRIS_X86_VECTOR_KERNELS
+#include <immintrin.h>
+
+#include "vector_kernel_prelude.h"
+
+TRIS_BEGIN_TARGET("avx512f")
+#include "avx512_lanes.h"
+#include "vector_merge.h"
+
+void tris::detail::mergeAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                               std::size_t n2, std::int64_t* out) {
+  mergeInLanes<Avx512Lanes>(left, n1, right, n2, out);
+}
+TRIS_END_TARGET
+
+#else
+#include "merge_scalar.h"
+
+// Not built: never chosen, and the same merge as the scalar kernel if called.
+void tris::detail::mergeAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                               std::size_t n2, std::int64_t* out) {
+  mergeScalar(left, n1, right, n2, out);
+}
+#endif

@@ -1,0 +1,30 @@
+#pragma once
+
+// The loop of a merge's unchecked steps, shared by the scalar and the vector kernels. A vector
+// kernel includes it inside its target region, so that the steps inline into the loop.
+
+#include <algorithm>
+#include <cstddef>
+
+#include "inlining.h"
+
+namespace tris::detail {
+
+// Takes steps without tests, one of each merge in turn, for as long as every merge can: each
+// merge is an independent chain, and chains side by side keep the processor busy. The count of
+// such steps shrinks as the merges go, so it is asked again after each batch.
+//
+// Always inlined: a merge whose steps run in a function of their own is in memory there, and a
+// vector store may alias it, so that every step would store and reload the merge's pointers and
+// its held register. Inlined, the merges stay local to their caller, in registers.
+template <typename... Merges>
+TRIS_ALWAYS_INLINE void takeUncheckedSteps(Merges&... merges) {
+  for (std::size_t steps = std::min({merges.uncheckedSteps()...}); steps != 0;
+       steps = std::min({merges.uncheckedSteps()...})) {
+    for (std::size_t k = 0; k < steps; ++k) {
+      (merges.stepUnchecked(), ...);
+    }
+  }
+}
+
+}  // namespace tris::detail

@@ -1,0 +1,149 @@
+#pragma once
+
+// The vector merge kernel over a lanes type V: its forms (networks for short runs, steps from the
+// front, from both ends, and in parts side by side) and the choice among them. Each instruction
+// set's kernel is one instantiation, made inside its target region (merge_avx2.cpp,
+// merge_avx512.cpp). Every function here is a template over V, so that each instruction set's
+// instantiations are its own.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#include "merge_scalar.h"
+#include "split_search.h"
+#include "unchecked_steps.h"
+#include "vector_networks.h"
+#include "vector_step_merges.h"
+#include "wide_lanes.h"
+
+namespace tris::detail {
+
+// A part of a merge: runs that merge into out independently of the other parts.
+template <typename V>
+struct MergePart {
+  const std::int64_t* left;
+  std::size_t n1;
+  const std::int64_t* right;
+  std::size_t n2;
+  std::int64_t* out;
+
+  [[nodiscard]] bool fitsFrontMerge() const { return n1 >= V::kLanes && n2 >= V::kLanes; }
+  [[nodiscard]] bool fitsTwoEndedMerge() const { return n1 >= 2 * V::kLanes && n2 >= 2 * V::kLanes; }
+};
+
+// Splits a merge into Parts parts of equal output, by the split search.
+template <typename V, std::size_t Parts>
+std::array<MergePart<V>, Parts> splitIntoParts(const MergePart<V>& whole) {
+  const std::size_t n = whole.n1 + whole.n2;
+  std::array<MergePart<V>, Parts> parts{};
+  std::size_t leftDone = 0;
+  std::size_t outDone = 0;
+  for (std::size_t part = 0; part < Parts; ++part) {
+    const std::size_t outEnd = part + 1 == Parts ? n : n * (part + 1) / Parts;
+    const std::size_t leftEnd =
+        part + 1 == Parts ? whole.n1 : leftShareOfFirst(outEnd, whole.left, whole.n1, whole.right, whole.n2);
+    const std::size_t rightDone = outDone - leftDone;
+    parts[part] = {whole.left + leftDone, leftEnd - leftDone, whole.right + rightDone,
+                   (outEnd - leftEnd) - rightDone, whole.out + outDone};
+    leftDone = leftEnd;
+    outDone = outEnd;
+  }
+  return parts;
+}
+
+// Merges one part from the front, or with scalar code when a run is shorter than a register.
+template <typename V>
+void mergeFromFront(const MergePart<V>& part) {
+  if (!part.fitsFrontMerge()) {
+    mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
+    return;
+  }
+  FrontMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
+  takeUncheckedSteps(merge);
+  MergePads<V> pads;
+  merge.finish(pads);
+}
+
+// Merges the parts from the front side by side, a step of each in turn: unchecked steps while
+// every part can take one, then checked steps while every part has a whole step left; then each
+// part finishes on its own, in a step or two.
+template <typename V, std::size_t... P>
+void mergeSideBySide(const std::array<MergePart<V>, sizeof...(P)>& parts,
+                     std::index_sequence<P...> /*each part*/) {
+  std::array<FrontMerge<V>, sizeof...(P)> merges = {
+      FrontMerge<V>(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
+  std::array<MergePads<V>, sizeof...(P)> pads;  // written before they are read
+  takeUncheckedSteps(merges[P]...);
+  for (std::size_t steps = std::min({merges[P].wholeSteps()...}); steps != 0; --steps) {
+    (merges[P].step(pads[P]), ...);
+  }
+  (merges[P].finish(pads[P]), ...);
+}
+
+// The output is split into Parts parts, whose merges are independent chains: each step's network
+// waits on the step before it, and several steps side by side keep the processor busy.
+template <typename V, std::size_t Parts>
+void mergeInParts(const MergePart<V>& whole) {
+  const std::array<MergePart<V>, Parts> parts = splitIntoParts<V, Parts>(whole);
+  if (std::all_of(parts.begin(), parts.end(),
+                  [](const MergePart<V>& part) { return part.fitsFrontMerge(); })) {
+    mergeSideBySide<V>(parts, std::make_index_sequence<Parts>());
+    return;
+  }
+  for (const MergePart<V>& part : parts) {
+    mergeFromFront(part);
+  }
+}
+
+// Merges one part from both ends at once (two chains of steps), then lets the front merge
+// finish the middle. Both runs hold at least two registers' worth.
+template <typename V>
+void mergeFromBothEnds(const MergePart<V>& part) {
+  TwoEndedVectorMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
+  takeUncheckedSteps(merge);
+  merge.handBack();
+  takeUncheckedSteps(merge.front());
+  MergePads<V> pads;
+  merge.front().finish(pads);
+}
+
+// The lanes that V's step merges take: V::kRegistersPerStep of its registers at a time.
+template <typename V>
+using StepLanes = std::conditional_t<V::kRegistersPerStep == 1, V, WideLanes<V, V::kRegistersPerStep>>;
+
+// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
+//
+// Runs of up to 16 elements each, as the sort's shortest long merges have, and of up to 32 are
+// merged by a network, whose comparisons do not wait on one another; a network for longer runs
+// no longer fits in the registers. A merge from the front alone serves the other merges below
+// kBothEndsFrom elements, where the set-up of a second chain costs more than it brings, and runs
+// too short to meet from both ends; one from both ends serves the others up to kThreePartsFrom;
+// above, three parts from the front, whose split searches then cost little. More chains than
+// three cost more than they bring, as their pointers no longer fit in the registers.
+// docs/design.md gives the measurements behind the bounds.
+template <typename V>
+void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                  std::int64_t* out) {
+  using ShortRunsNetwork = NetworkMerge<V, 2 * 16 / V::kLanes>;
+  using LongRunsNetwork = NetworkMerge<V, 2 * 32 / V::kLanes>;
+  constexpr std::size_t kBothEndsFrom = 96;
+  constexpr std::size_t kThreePartsFrom = 2048;
+  const MergePart<StepLanes<V>> whole{left, n1, right, n2, out};
+  if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {
+    ShortRunsNetwork::merge(left, n1, right, n2, out);
+  } else if (n1 <= LongRunsNetwork::kRunCapacity && n2 <= LongRunsNetwork::kRunCapacity) {
+    LongRunsNetwork::merge(left, n1, right, n2, out);
+  } else if (n1 + n2 >= kThreePartsFrom) {
+    mergeInParts<StepLanes<V>, 3>(whole);
+  } else if (n1 + n2 >= kBothEndsFrom && whole.fitsTwoEndedMerge()) {
+    mergeFromBothEnds(whole);
+  } else {
+    mergeFromFront(whole);  // also runs too short to meet from both ends
+  }
+}
+
+}  // namespace tris::detail

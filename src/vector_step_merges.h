@@ -1,0 +1,279 @@
+#pragma once
+
+// The step merges of the vector merge kernel, over a lanes type V (avx2_lanes.h, avx512_lanes.h):
+// V::kLanes elements a step, from the front, from the back, and from both ends at once.
+// Included inside a kernel's target region (target_region.h), after the headers it names here.
+// Every function here is a template over V, so that each instruction set's instantiations are
+// its own.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "inlining.h"
+#include "split_search.h"
+#include "vector_sort.h"
+
+namespace tris::detail {
+
+// `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
+// the plain conditional into a branch, which mispredicts on every other step of a merge. Clang
+// sees through the arithmetic and makes the branch all the same unless the mask's origin is
+// hidden from it, which an empty asm statement that may change the mask does; it costs nothing.
+// (Compilers other than GCC and Clang build no vector kernel, and get the arithmetic alone.)
+// A template over V, like the rest of this file, though it is the same for every V.
+template <typename V>
+const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
+  const auto a = reinterpret_cast<std::uintptr_t>(first);
+  const auto b = reinterpret_cast<std::uintptr_t>(second);
+  std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
+#if defined(__GNUC__) || defined(__clang__)
+  __asm__("" : "+r"(all));
+#endif
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): arithmetic is the point, so that no branch is made
+  return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
+}
+
+// Blocks of a vector merge's own for the last elements of its runs. A read takes V::kLanes
+// elements, so once fewer than that of a run are left unread they move to its pad, followed by
+// copies of the largest value: every read then stays inside the run or the pad.
+template <typename V>
+struct MergePads {
+  std::array<std::int64_t, 2 * V::kLanes> left;  // a run read out to its end reads the pad's second half
+  std::array<std::int64_t, 2 * V::kLanes> right;
+};
+
+// One merge of left[0, n1) and right[0, n2) into out[0, n1 + n2), V::kLanes elements a step, for
+// runs of at least V::kLanes elements each. The register `largest_` holds the elements taken
+// from the runs and not yet written, in descending order. A step takes the next V::kLanes
+// elements of the run whose next element is smaller, and writes the smallest V::kLanes of the
+// two registers in ascending order: each of those is at most every element left in either run,
+// since the other run's next element is at least every element taken so far.
+//
+// While both runs hold a register's worth or more, steps need no tests (stepUnchecked). After
+// that, step() moves a run's last elements to its pad, and a run with nothing left counts as an
+// endless row of the largest value; the merge so goes on until the output is full. The elements
+// written are the smallest of the runs and that row, which are the runs' own values: a copy of
+// the largest value can only be written where the runs hold that same value.
+template <typename V>
+class FrontMerge {
+ public:
+  using Register = typename V::Register;
+  static constexpr std::size_t kLanes = V::kLanes;
+
+  // Takes the first register's worth of each run and writes the smallest of them.
+  FrontMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+             std::int64_t* out)
+      : left_(left + kLanes),
+        leftEnd_(left + n1),
+        right_(right + kLanes),
+        rightEnd_(right + n2),
+        out_(out + kLanes),
+        outEnd_(out + n1 + n2),
+        largest_(V::reversed(V::load(right))) {
+    writeSmallest(V::load(left), out);
+  }
+
+  // How many steps can be taken before a run might hold less than a register's worth.
+  [[nodiscard]] std::size_t uncheckedSteps() const {
+    return static_cast<std::size_t>(std::min(leftEnd_ - left_, rightEnd_ - right_)) / kLanes;
+  }
+
+  // One step, within uncheckedSteps(), before any run is read from its pad.
+  void stepUnchecked() {
+    const bool takeLeft = *left_ < *right_;
+    const Register next = V::load(chosen<V>(takeLeft, left_, right_));
+    left_ += kStride * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += kStride * static_cast<std::ptrdiff_t>(!takeLeft);
+    writeSmallest(next, out_);
+    out_ += kLanes;
+  }
+
+  // How many steps are left that write a whole register each.
+  [[nodiscard]] std::size_t wholeSteps() const { return static_cast<std::size_t>(outEnd_ - out_) / kLanes; }
+
+  [[nodiscard]] const std::int64_t* nextLeft() const { return left_; }
+  [[nodiscard]] const std::int64_t* nextRight() const { return right_; }
+
+  // Ends the merge earlier: what lies from the given ends on is merged by another, into the
+  // output from outEnd on. Called before any step has read a run's pad.
+  void endAt(const std::int64_t* leftEnd, const std::int64_t* rightEnd, std::int64_t* outEnd) {
+    leftEnd_ = leftEnd;
+    rightEnd_ = rightEnd;
+    outEnd_ = outEnd;
+  }
+
+  // One step, within wholeSteps(), at any point of the merge.
+  void step(MergePads<V>& pads) {
+    writeSmallest(nextRegister(pads), out_);
+    out_ += kLanes;
+  }
+
+  // Takes the steps left; the last writes the elements that the output still lacks, fewer than
+  // a register's worth.
+  void finish(MergePads<V>& pads) {
+    for (std::size_t steps = wholeSteps(); steps != 0; --steps) {
+      step(pads);
+    }
+    if (out_ != outEnd_) {
+      V::storeFirst(out_, takeSmallest(nextRegister(pads)), static_cast<std::size_t>(outEnd_ - out_));
+      out_ = outEnd_;
+    }
+  }
+
+ private:
+  static constexpr auto kStride = static_cast<std::ptrdiff_t>(kLanes);
+
+  // Moves a run's unread elements to its pad when less than a register's worth is left. Taken
+  // once per run at most, so the test is a branch that predicts well.
+  static void padIfShort(const std::int64_t*& next, const std::int64_t*& end, bool& padded,
+                         std::array<std::int64_t, 2 * kLanes>& pad) {
+    if (!padded && end - next < kStride) {
+      const std::ptrdiff_t count = end - next;
+      std::fill(std::copy(next, end, pad.begin()), pad.end(), std::numeric_limits<std::int64_t>::max());
+      next = pad.data();
+      end = pad.data() + count;
+      padded = true;
+    }
+  }
+
+  // Reads the next register's worth of the run whose next element is smaller. When neither run
+  // has any left, the right one's pad is read where it stands. Inlined into every step, as the
+  // unchecked steps are: called, it would keep the merge in memory for the rest of it.
+  TRIS_ALWAYS_INLINE Register nextRegister(MergePads<V>& pads) {
+    padIfShort(left_, leftEnd_, leftPadded_, pads.left);
+    padIfShort(right_, rightEnd_, rightPadded_, pads.right);
+    const bool leftHas = left_ < leftEnd_;
+    const bool rightHas = right_ < rightEnd_;
+    const bool leftSmaller = *left_ < *right_;
+    const bool takeLeft = leftHas && (!rightHas || leftSmaller);
+    const Register next = V::load(chosen<V>(takeLeft, left_, right_));
+    left_ += kStride * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += kStride * static_cast<std::ptrdiff_t>(!takeLeft && rightHas);
+    return next;
+  }
+
+  // Merges `next`, ascending, with the held register: keeps the largest elements and returns the
+  // smallest in ascending order.
+  Register takeSmallest(Register next) {
+    const typename V::Halves halves = V::stepHalves(largest_, next);
+    largest_ = sortBitonic<V, false>(halves.largest);
+    return sortBitonic<V, true>(halves.smallest);
+  }
+
+  // takeSmallest, writing the smallest to `to`.
+  void writeSmallest(Register next, std::int64_t* to) { V::store(to, takeSmallest(next)); }
+
+  const std::int64_t* left_;  // next unread element of each run, and the end of the unread ones
+  const std::int64_t* leftEnd_;
+  const std::int64_t* right_;
+  const std::int64_t* rightEnd_;
+  std::int64_t* out_;  // next place to write
+  std::int64_t* outEnd_;
+  Register largest_;
+  bool leftPadded_ = false;
+  bool rightPadded_ = false;
+};
+
+// The mirror image of FrontMerge: merges two runs from their ends, largest elements first, for
+// runs of at least V::kLanes elements each. The register `smallest_` holds the elements taken
+// and not yet written, in descending order. A step takes the register's worth before the end of
+// what is unread of the run whose last unread element is larger, and writes the largest of the
+// two registers before what it wrote last: each of those is at least every element left.
+template <typename V>
+class BackMerge {
+ public:
+  using Register = typename V::Register;
+  static constexpr std::size_t kLanes = V::kLanes;
+
+  // Takes the last register's worth of each run and writes the largest of them.
+  BackMerge(const std::int64_t* leftEnd, const std::int64_t* rightEnd, std::int64_t* outEnd)
+      : left_(leftEnd - kStride),
+        right_(rightEnd - kStride),
+        out_(outEnd - kStride),
+        smallest_(V::reversed(V::load(rightEnd - kStride))) {
+    writeLargest(V::load(leftEnd - kStride), out_);
+  }
+
+  // One step; the caller makes sure that a register's worth is unread before the run's end.
+  void stepUnchecked() {
+    const bool takeLeft = left_[-1] > right_[-1];
+    const Register next = V::load(chosen<V>(takeLeft, left_ - kStride, right_ - kStride));
+    left_ -= kStride * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ -= kStride * static_cast<std::ptrdiff_t>(!takeLeft);
+    out_ -= kStride;
+    writeLargest(next, out_);
+  }
+
+  // One past the last unread element of each run, and the first place written.
+  [[nodiscard]] const std::int64_t* leftEnd() const { return left_; }
+  [[nodiscard]] const std::int64_t* rightEnd() const { return right_; }
+  [[nodiscard]] std::int64_t* written() const { return out_; }
+
+ private:
+  static constexpr auto kStride = static_cast<std::ptrdiff_t>(kLanes);
+
+  // Merges `next`, ascending, with the held register and writes the largest elements to `to`.
+  void writeLargest(Register next, std::int64_t* to) {
+    const typename V::Halves halves = V::stepHalves(smallest_, next);
+    V::store(to, sortBitonic<V, true>(halves.largest));
+    smallest_ = sortBitonic<V, false>(halves.smallest);
+  }
+
+  const std::int64_t* left_;
+  const std::int64_t* right_;
+  std::int64_t* out_;
+  Register smallest_;
+};
+
+// A merge from both ends at once, for runs of at least two registers' worth each: a FrontMerge
+// from the front and a BackMerge from the back, two independent chains of steps, while both can
+// step without meeting. Then the back merge hands its held register back and the front merge
+// finishes the middle: the elements held are the smallest of what the back merge read, so they
+// are the first elements of what it read of each run, and the front merge has them as unread.
+template <typename V>
+class TwoEndedVectorMerge {
+ public:
+  static constexpr std::size_t kLanes = V::kLanes;
+
+  TwoEndedVectorMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                      std::int64_t* out)  // NOLINT(readability-non-const-parameter): both merges write there
+      : front_(left, n1, right, n2, out),
+        back_(left + n1, right + n2, out + n1 + n2),
+        leftEnd_(left + n1),
+        rightEnd_(right + n2) {}
+
+  // How many steps at both ends can be taken before the two could read the same elements.
+  [[nodiscard]] std::size_t uncheckedSteps() const {
+    return static_cast<std::size_t>(
+               std::min(back_.leftEnd() - front_.nextLeft(), back_.rightEnd() - front_.nextRight())) /
+           (2 * kLanes);
+  }
+
+  void stepUnchecked() {
+    front_.stepUnchecked();
+    back_.stepUnchecked();
+  }
+
+  // Stops the back merge: its held elements become unread elements of the front merge's runs,
+  // whose output now ends where the back merge's begins.
+  void handBack() {
+    const auto leftRead = static_cast<std::size_t>(leftEnd_ - back_.leftEnd());
+    const auto rightRead = static_cast<std::size_t>(rightEnd_ - back_.rightEnd());
+    const std::size_t fromLeft =
+        leftShareOfFirst(kLanes, back_.leftEnd(), leftRead, back_.rightEnd(), rightRead);
+    front_.endAt(back_.leftEnd() + fromLeft, back_.rightEnd() + (kLanes - fromLeft), back_.written());
+  }
+
+  FrontMerge<V>& front() { return front_; }
+
+ private:
+  FrontMerge<V> front_;
+  BackMerge<V> back_;
+  const std::int64_t* leftEnd_;
+  const std::int64_t* rightEnd_;
+};
+
+}  // namespace tris::detail

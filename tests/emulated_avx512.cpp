@@ -1,0 +1,12 @@
+#include "emulated_avx512.h"
+
+#define TRIS_EMULATED_AVX512
+#include "avx512_lanes.h"
+#include "vector_merge.h"
+
+void mergeEmulatedAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+                         std::int64_t* out) {
+  tris::detail::mergeInLanes<tris::detail::Avx512Lanes>(left, n1, right, n2, out);
+}
+
+bool emulatedAvx512OnSimde() { return TRIS_AVX512_ON_SIMDE != 0; }
