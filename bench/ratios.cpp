@@ -14,7 +14,10 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -39,10 +42,21 @@ struct Contender {
   std::function<double()> ownSeconds = {};
 };
 
+// A figure: our contender's best time over its reference's. Where a floor is given, it is timed
+// in the same rounds, the three in turn, and the figure comes with two more: the floor over the
+// reference, and our own work, our time less the floor's, over the reference.
 struct Figure {
   const char* name;
   Contender ours;
   Contender reference;
+  std::optional<Contender> floor = std::nullopt;
+};
+
+// Each contender's best time over the rounds.
+struct BestTimes {
+  double ours = std::numeric_limits<double>::infinity();
+  double reference = std::numeric_limits<double>::infinity();
+  double floor = std::numeric_limits<double>::infinity();
 };
 
 double secondsOf(const Contender& contender, bool& ok) {
@@ -54,15 +68,17 @@ double secondsOf(const Contender& contender, bool& ok) {
   return contender.ownSeconds ? contender.ownSeconds() : seconds;
 }
 
-// Best of the rounds for each side, the two sides taking turns so that both see the same machine.
-double ratioOf(const Figure& figure, int rounds, bool& ok) {
-  double oursBest = std::numeric_limits<double>::infinity();
-  double referenceBest = oursBest;
+// Best of the rounds for each contender, all taking turns so that they see the same machine.
+BestTimes bestTimesOf(const Figure& figure, int rounds, bool& ok) {
+  BestTimes best;
   for (int round = 0; round < rounds; ++round) {
-    oursBest = std::min(oursBest, secondsOf(figure.ours, ok));
-    referenceBest = std::min(referenceBest, secondsOf(figure.reference, ok));
+    best.ours = std::min(best.ours, secondsOf(figure.ours, ok));
+    if (figure.floor) {
+      best.floor = std::min(best.floor, secondsOf(*figure.floor, ok));
+    }
+    best.reference = std::min(best.reference, secondsOf(figure.reference, ok));
   }
-  return oursBest / referenceBest;
+  return best;
 }
 
 bool flushed() {
@@ -215,10 +231,21 @@ void sortWithoutTrace(std::int64_t* A, std::size_t size) {
   triFusion(A, size, discard);
 }
 
+// The name of the kernel that the merge sort's long merges take on this processor.
+std::string_view longMergeKernelName() {
+  return tris::detail::kernelFor(tris::detail::kVectorMergeThreshold).name;
+}
+
+void printRow(std::ostream& report, const std::string& name, double ratio) {
+  report << std::left << std::setw(66) << name << std::right << std::fixed << std::setprecision(2)
+         << std::setw(7) << ratio << "\n";
+}
+
 }  // namespace
 
 bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   constexpr std::size_t kMergeElements = 1'000'000;
+  constexpr std::size_t kLargeMergeElements = 10'000'000;
   constexpr std::int32_t kDisplayElements = 3'000'000;
   constexpr std::size_t kInsertionElements = 4000;
   constexpr std::size_t kShortArrays = 20'000;
@@ -227,6 +254,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   constexpr int kProgramRuns = 100;
 
   SortBench merge(makeInput(Shape::Random, kMergeElements, 2));
+  SortBench largeMerge(makeInput(Shape::Random, kLargeMergeElements, 10));
   SortBench ascending(makeInput(Shape::Ascending, kMergeElements, 8));
   SortBench descending(makeInput(Shape::Descending, kMergeElements, 9));
   LongMerges longMerges(merge.input);
@@ -239,26 +267,21 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
 
   const std::vector<Figure> figures = {
       {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", merge.contender(triFusion),
-       merge.contender(stdStableSort)},
-      {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements), merge.contender(stdStableSort)},
+       merge.contender(stdStableSort), heapRequestsOf(1, kMergeElements)},
       {"  the trace to a stream with no buffer", merge.contender(sortWithoutTrace),
        merge.contender(stdStableSort)},
       {"  its long merges' kernel time alone", longMerges.contender(), merge.contender(stdStableSort)},
       {"triFusion / std::sort, 10^6 random", merge.contender(triFusion), merge.contender(stdSort)},
+      {"triFusion / std::stable_sort, 10^7 random", largeMerge.contender(triFusion),
+       largeMerge.contender(stdStableSort), heapRequestsOf(1, kLargeMergeElements)},
       {"triFusion / std::stable_sort, 10^6 already in order", ascending.contender(triFusion),
-       ascending.contender(stdStableSort)},
-      {"  floor: its heap requests alone", heapRequestsOf(1, kMergeElements),
-       ascending.contender(stdStableSort)},
+       ascending.contender(stdStableSort), heapRequestsOf(1, kMergeElements)},
       {"triFusion / std::stable_sort, 10^6 in reverse order", descending.contender(triFusion),
        descending.contender(stdStableSort)},
       {"triFusion / std::stable_sort, 20 arrays of 16384 random", mediumMerge.contender(triFusion),
-       mediumMerge.contender(stdStableSort)},
-      {"  floor: its heap requests alone", heapRequestsOf(kMediumMergeArrays, 16384),
-       mediumMerge.contender(stdStableSort)},
+       mediumMerge.contender(stdStableSort), heapRequestsOf(kMediumMergeArrays, 16384)},
       {"triFusion / std::stable_sort, 300 arrays of 1024 random", smallMerge.contender(triFusion),
-       smallMerge.contender(stdStableSort)},
-      {"  floor: its heap requests alone", heapRequestsOf(kSmallMergeArrays, 1024),
-       smallMerge.contender(stdStableSort)},
+       smallMerge.contender(stdStableSort), heapRequestsOf(kSmallMergeArrays, 1024)},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
        {nothing,
         [&] {
@@ -279,17 +302,23 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
        {nothing, [] { return runProgram("/bin/true", kProgramRuns); }}},
   };
 
-  report << "\nSpeed figures: our best time over the reference's, best of " << rounds << " rounds, on "
-         << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs\n"
-         << "(10^6 elements: 8 MB; 20 arrays of 16384: 2.6 MB; 300 of 1024: 2.5 MB); a floor is what the\n"
-         << "merge sort's heap requests alone take, in its order and of its sizes.\n";
+  report
+      << "\nSpeed figures: our best time over the reference's, best of " << rounds << " rounds, on "
+      << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs\n"
+      << "(10^6 elements: 8 MB; 10^7: 80 MB; 20 arrays of 16384: 2.6 MB; 300 of 1024: 2.5 MB). Below a\n"
+      << "figure with a floor, timed in the same rounds: the floor, the merge sort's heap requests alone in\n"
+      << "its order and of its sizes, and the sort's own work, its time less the floor's, each over the\n"
+      << "reference. Long merges take the " << longMergeKernelName() << " kernel.\n";
   report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio"
          << "\n";
   bool ok = true;
   for (const Figure& figure : figures) {
-    const double ratio = ratioOf(figure, rounds, ok);
-    report << std::left << std::setw(66) << figure.name << std::right << std::fixed << std::setprecision(2)
-           << std::setw(7) << ratio << "\n";
+    const BestTimes best = bestTimesOf(figure, rounds, ok);
+    printRow(report, figure.name, best.ours / best.reference);
+    if (figure.floor) {
+      printRow(report, "  floor: its heap requests alone", best.floor / best.reference);
+      printRow(report, "  own work: its time less its floor's", (best.ours - best.floor) / best.reference);
+    }
   }
   report << std::flush;
   if (!ok) {
