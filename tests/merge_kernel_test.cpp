@@ -38,7 +38,8 @@ using Int64Limits = std::numeric_limits<std::int64_t>;
 using Fence = FencedRun::Fence;
 
 // What the processor and its system must give for each kernel of the library's table to run, by
-// their own report: the expectation that the library's choice is held to.
+// their own report, the kernel that long merges should prefer first: the expectation that the
+// library's choice is held to.
 struct Requirement {
   std::string_view kernel;
   bool (*met)(const VectorReport& report);
@@ -60,17 +61,25 @@ const Requirement* requirementOf(std::string_view kernel) {
   return found == std::end(kRequirements) ? nullptr : found;
 }
 
+const MergeKernel* libraryKernel(std::string_view name) {
+  const auto found = std::find_if(kMergeKernels.begin(), kMergeKernels.end(),
+                                  [&](const MergeKernel& kernel) { return kernel.name == name; });
+  return found == kMergeKernels.end() ? nullptr : &*found;
+}
+
 // Whether the kernel runs here by the processor's and the system's own report.
 bool runsByTheReport(const MergeKernel& kernel, const VectorReport& report) {
   const Requirement* const requirement = requirementOf(kernel.name);
   return requirement != nullptr && kernel.built() && requirement->met(report);
 }
 
-// The kernel that long merges should take: the first of the table that runs by the report.
+// The kernel that long merges should take: the first of the requirements that is built in and
+// runs by the report.
 const MergeKernel& expectedLongMergeKernel(const VectorReport& report) {
-  for (const MergeKernel& kernel : kMergeKernels) {
-    if (runsByTheReport(kernel, report)) {
-      return kernel;
+  for (const Requirement& requirement : kRequirements) {
+    const MergeKernel* const kernel = libraryKernel(requirement.kernel);
+    if (kernel != nullptr && runsByTheReport(*kernel, report)) {
+      return *kernel;
     }
   }
   return kScalarKernel;
@@ -337,6 +346,49 @@ TEST(KernelChoice, LongMergesTakeTheBestKernelThatRunsHereAndShortOnesTheScalarO
     EXPECT_EQ(mergeRuns(left.data(), left.size(), right.data(), right.size(), out.data()).name, kernel->name)
         << n << " elements";
     EXPECT_EQ(out, expected) << n << " elements";
+  }
+}
+
+// What a kernel writes of runs that are out of order, which each kernel merges in a way of its
+// own, reading and writing nothing outside them.
+std::vector<std::int64_t> mergeOfRunsOutOfOrder(MergeFunction merge, const std::vector<std::int64_t>& left,
+                                                const std::vector<std::int64_t>& right) {
+  std::vector<std::int64_t> out(left.size() + right.size());
+  merge(left.data(), left.size(), right.data(), right.size(), out.data());
+  return out;
+}
+
+// Each merge of the sort is made by the kernel chosen for it, and not only named: on runs out of
+// order the kernels that run here write different merges, so what mergeRuns writes tells which
+// of them merged. The lengths are those where the kernels' ways differ: the longest short merge,
+// which the scalar kernel makes and a vector kernel would make by a network, and long merges,
+// which the vector kernels make in steps of different widths. (Vector networks of the same
+// width merge alike.)
+TEST(KernelChoice, EachMergeIsMadeByTheKernelChosenForIt) {
+  const MergeKernel& longMerges = expectedLongMergeKernel(readVectorReport());
+  std::mt19937_64 random(11);
+  for (const std::size_t n : {kVectorMergeThreshold - 1, std::size_t{300}, std::size_t{5000}}) {
+    const MergeKernel& expected = n < kVectorMergeThreshold ? kScalarKernel : longMerges;
+    std::vector<std::int64_t> left(n / 2);
+    std::vector<std::int64_t> right(n - n / 2);
+    for (std::int64_t& element : left) {
+      element = static_cast<std::int64_t>(random() % 1000);
+    }
+    for (std::int64_t& element : right) {
+      element = static_cast<std::int64_t>(random() % 1000);
+    }
+    const std::vector<std::int64_t> ours = mergeOfRunsOutOfOrder(expected.merge, left, right);
+    for (const MergeKernel& other : kMergeKernels) {
+      if (&other != &expected && other.runsHere()) {
+        ASSERT_NE(mergeOfRunsOutOfOrder(other.merge, left, right), ours)
+            << "the " << other.name << " and " << expected.name << " kernels merge " << n
+            << " elements out of order alike: they cannot be told apart this way";
+      }
+    }
+    std::vector<std::int64_t> out(n);
+    const MergeKernel& named = mergeRuns(left.data(), left.size(), right.data(), right.size(), out.data());
+    EXPECT_EQ(out, ours) << n << " elements: not merged by the " << expected.name << " kernel";
+    EXPECT_EQ(named.name, expected.name) << n << " elements";
   }
 }
 
