@@ -1,7 +1,6 @@
 # Run by CPack once the files are staged (CPACK_PRE_BUILD_SCRIPTS): adds what only a Debian
 # package holds, in Debian's places, to each package: the copyright file in Debian's
-# machine-readable format and the changelog; and to tris-demo, when it is linked statically, the
-# lintian override of its static program. Each component is staged in a folder of its own.
+# machine-readable format and the changelog. Each component is staged in a folder of its own.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -39,8 +38,3 @@ foreach(component IN LISTS CPACK_TRIS_COMPONENTS)
   execute_process(COMMAND gzip -9nf ${doc}/changelog COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-if(CPACK_TRIS_STATIC_DEMO)
-  configure_file(${debian}/lintian-overrides
-                 ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/demo${CPACK_PACKAGING_INSTALL_PREFIX}/share/lintian/overrides/${CPACK_DEBIAN_DEMO_PACKAGE_NAME}
-                 COPYONLY)
-endif()

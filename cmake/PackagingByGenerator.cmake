@@ -1,6 +1,27 @@
-# Read by CPack for each generator. The Debian packages leave out the licence file: each of them
-# carries the licence in its own copyright file, where Debian looks for it. And each begins its
-# description with its own summary line, before which CPack would put the project's summary.
+# Read by CPack for each generator.
+#
+# Every package takes its time stamps from the commit it is built of, through SOURCE_DATE_EPOCH,
+# which CPack's archives honour: two builds of one commit, in any folders at any times, give the
+# same bytes. A time given in the environment is kept; outside a git checkout, none is set.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  find_package(Git QUIET)
+  if(Git_FOUND)
+    execute_process(
+      COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+      WORKING_DIRECTORY ${CPACK_TRIS_SOURCE_DIR}
+      OUTPUT_VARIABLE commit_time
+      OUTPUT_STRIP_TRAILING_WHITESPACE
+      RESULT_VARIABLE git_result
+      ERROR_QUIET)
+    if(git_result EQUAL 0 AND commit_time MATCHES "^[0-9]+$")
+      set(ENV{SOURCE_DATE_EPOCH} ${commit_time})
+    endif()
+  endif()
+endif()
+
+# The Debian packages leave out the licence file: each of them carries the licence in its own
+# copyright file, where Debian looks for it. And each begins its description with its own summary
+# line, before which CPack would put the project's summary.
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_COMPONENTS_ALL ${CPACK_TRIS_COMPONENTS})
   unset(CPACK_PACKAGE_DESCRIPTION_SUMMARY)
