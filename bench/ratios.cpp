@@ -52,12 +52,22 @@ struct Figure {
   std::optional<Contender> floor = std::nullopt;
 };
 
-// Each contender's best time over the rounds.
+// Each contender's best time over the rounds, and, where there is a floor, the sort's own work:
+// the median over the rounds of its time less the floor's in the same round. The two are timed
+// one right after the other, so that the difference cancels what the machine's state does to
+// both; the median keeps a round that one of them lost to something else from deciding it.
 struct BestTimes {
   double ours = std::numeric_limits<double>::infinity();
   double reference = std::numeric_limits<double>::infinity();
   double floor = std::numeric_limits<double>::infinity();
+  double ownWork = 0;
 };
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 double secondsOf(const Contender& contender, bool& ok) {
   contender.prepare();
@@ -71,12 +81,19 @@ double secondsOf(const Contender& contender, bool& ok) {
 // Best of the rounds for each contender, all taking turns so that they see the same machine.
 BestTimes bestTimesOf(const Figure& figure, int rounds, bool& ok) {
   BestTimes best;
+  std::vector<double> ownWork;
   for (int round = 0; round < rounds; ++round) {
-    best.ours = std::min(best.ours, secondsOf(figure.ours, ok));
+    const double ours = secondsOf(figure.ours, ok);
+    best.ours = std::min(best.ours, ours);
     if (figure.floor) {
-      best.floor = std::min(best.floor, secondsOf(*figure.floor, ok));
+      const double floor = secondsOf(*figure.floor, ok);
+      best.floor = std::min(best.floor, floor);
+      ownWork.push_back(ours - floor);
     }
     best.reference = std::min(best.reference, secondsOf(figure.reference, ok));
+  }
+  if (!ownWork.empty()) {
+    best.ownWork = median(ownWork);
   }
   return best;
 }
@@ -317,7 +334,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
     printRow(report, figure.name, best.ours / best.reference);
     if (figure.floor) {
       printRow(report, "  floor: its heap requests alone", best.floor / best.reference);
-      printRow(report, "  own work: its time less its floor's", (best.ours - best.floor) / best.reference);
+      printRow(report, "  own work: its time less its floor's", best.ownWork / best.reference);
     }
   }
   report << std::flush;
