@@ -1,4 +1,5 @@
-// The AVX2 merge kernel: the vector merge over four lanes of a 256-bit register.
+// The AVX2 merge kernel: the vector merge over four lanes of a 256-bit register. Where the vector
+// kernels are not built, this source holds nothing, and vector_kernels.cpp says so.
 
 #include "vector_kernels.h"
 #include "x86_vector_build.h"
@@ -17,13 +18,4 @@ void tris::detail::mergeAvx2(const std::int64_t* left, std::size_t n1, const std
   mergeInLanes<Avx2Lanes>(left, n1, right, n2, out);
 }
 TRIS_END_TARGET
-
-#else
-#include "merge_scalar.h"
-
-// Not built: never chosen, and the same merge as the scalar kernel if called.
-void tris::detail::mergeAvx2(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
-                             std::size_t n2, std::int64_t* out) {
-  mergeScalar(left, n1, right, n2, out);
-}
 #endif
