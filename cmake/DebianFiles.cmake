@@ -7,6 +7,13 @@ endif()
 
 set(debian ${CPACK_TRIS_SOURCE_DIR}/cmake/debian)
 
+# Debian builds programs against the shared C and C++ libraries, so that an update of them reaches
+# every program: the dist preset's demo is linked so, and a package of a static one is said.
+if(CPACK_TRIS_STATIC_DEMO)
+  message(WARNING "tris-demo is linked statically (TRIS_STATIC_DEMO): its package keeps the C and C++ libraries' "
+                  "code of this build until it is rebuilt, and lintian reports it; the dist preset links it dynamically")
+endif()
+
 # The copyright file: a header, then the licence's terms, each line indented by one space and
 # each empty line written as " .".
 file(READ ${CPACK_TRIS_SOURCE_DIR}/LICENSE licence)

@@ -92,14 +92,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianFiles.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLibraryScripts.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/PackagingByGenerator.cmake)
 set(CPACK_TRIS_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-# Debian builds programs against the shared C and C++ libraries, so that an update of them reaches
-# every program: a package's demo is linked so (the dist preset's is), and a static one is said.
 if(TARGET tris-demo)
-  get_target_property(TRIS_DEMO_LINKED_STATICALLY tris-demo TRIS_LINKED_STATICALLY)
-  if(TRIS_DEMO_LINKED_STATICALLY)
-    message(WARNING "tris-demo is linked statically (TRIS_STATIC_DEMO): its Debian package would keep the C and "
-                    "C++ libraries' code of this build until it is rebuilt, and lintian reports it")
-  endif()
+  get_target_property(CPACK_TRIS_STATIC_DEMO tris-demo TRIS_LINKED_STATICALLY)
 endif()
 set(CPACK_TRIS_RELEASE_DATE "Thu, 24 Dec 2026 00:00:00 +0000")
 include(CPack)
