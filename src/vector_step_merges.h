@@ -105,15 +105,17 @@ class FrontMerge {
     outEnd_ = outEnd;
   }
 
-  // One step, within wholeSteps(), at any point of the merge.
-  void step(MergePads<V>& pads) {
+  // One step, within wholeSteps(), at any point of the merge. This and finish() are inlined
+  // wherever they are called, as the unchecked steps are: a merge whose method is called is in
+  // memory, its held register stored and loaded again on every step.
+  TRIS_ALWAYS_INLINE void step(MergePads<V>& pads) {
     writeSmallest(nextRegister(pads), out_);
     out_ += kLanes;
   }
 
   // Takes the steps left; the last writes the elements that the output still lacks, fewer than
   // a register's worth.
-  void finish(MergePads<V>& pads) {
+  TRIS_ALWAYS_INLINE void finish(MergePads<V>& pads) {
     for (std::size_t steps = wholeSteps(); steps != 0; --steps) {
       step(pads);
     }
@@ -140,8 +142,8 @@ class FrontMerge {
   }
 
   // Reads the next register's worth of the run whose next element is smaller. When neither run
-  // has any left, the right one's pad is read where it stands. Inlined into every step, as the
-  // unchecked steps are: called, it would keep the merge in memory for the rest of it.
+  // has any left, the right one's pad is read where it stands. Inlined into every step, for the
+  // reason given at step().
   TRIS_ALWAYS_INLINE Register nextRegister(MergePads<V>& pads) {
     padIfShort(left_, leftEnd_, leftPadded_, pads.left);
     padIfShort(right_, rightEnd_, rightPadded_, pads.right);
