@@ -324,8 +324,9 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs\n"
       << "(10^6 elements: 8 MB; 10^7: 80 MB; 20 arrays of 16384: 2.6 MB; 300 of 1024: 2.5 MB). Below a\n"
       << "figure with a floor, timed in the same rounds: the floor, the merge sort's heap requests alone in\n"
-      << "its order and of its sizes, and the sort's own work, its time less the floor's, each over the\n"
-      << "reference. Long merges take the " << longMergeKernelName() << " kernel.\n";
+      << "its order and of its sizes, and the sort's own work, the median over the rounds of its time less\n"
+      << "the floor's, each over the reference. Long merges take the " << longMergeKernelName()
+      << " kernel.\n";
   report << std::left << std::setw(66) << "figure" << std::right << std::setw(7) << "ratio"
          << "\n";
   bool ok = true;
