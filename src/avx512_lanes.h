@@ -113,7 +113,46 @@ struct Avx512Lanes {
                                    _mm512_max_epi64(lanes, partners));
   }
 
+  // Sorts sixteen elements that two registers hold, `low` the first eight, as a bitonic sequence,
+  // ascending or descending. Each level's pairs are first laid out lane by lane across two
+  // registers by two-source shuffles, so that a level is one minimum and one maximum: half the
+  // minimums and maximums of a sort level by level within each register, for more shuffles, which
+  // other units of the processor run. Positions below are those of the sixteen elements.
+  template <bool Ascending>
+  static void sortBitonicPair(Register& low, Register& high) {
+    exchangeOrdered<Ascending>(low, high);              // 0-7 meet 8-15
+    Register x = shuffleBlocks<0, 1, 0, 1>(low, high);  // 0-3 and 8-11
+    Register y = shuffleBlocks<2, 3, 2, 3>(low, high);  // 4-7 and 12-15, which they meet
+    exchangeOrdered<Ascending>(x, y);
+    Register u = shuffleBlocks<0, 2, 0, 2>(x, y);  // 0 1 8 9 4 5 12 13
+    Register v = shuffleBlocks<1, 3, 1, 3>(x, y);  // 2 3 10 11 6 7 14 15, two further on
+    exchangeOrdered<Ascending>(u, v);
+    Register even = _mm512_unpacklo_epi64(u, v);  // 0 2 8 10 4 6 12 14
+    Register odd = _mm512_unpackhi_epi64(u, v);   // 1 3 9 11 5 7 13 15, one further on
+    exchangeOrdered<Ascending>(even, odd);
+    const Register front = _mm512_unpacklo_epi64(even, odd);  // 0 1 8 9 4 5 12 13
+    const Register back = _mm512_unpackhi_epi64(even, odd);   // 2 3 10 11 6 7 14 15
+    low = _mm512_permutex2var_epi64(front, _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13), back);
+    high = _mm512_permutex2var_epi64(front, _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15), back);
+  }
+
  private:
+  // Lane i of `first` meets lane i of `second`: the first keeps the smaller when ascending.
+  template <bool Ascending>
+  static void exchangeOrdered(Register& first, Register& second) {
+    if constexpr (Ascending) {
+      exchange(first, second);
+    } else {
+      exchange(second, first);
+    }
+  }
+
+  // The 128-bit blocks A and B of `first`, then C and D of `second`.
+  template <int A, int B, int C, int D>
+  static Register shuffleBlocks(Register first, Register second) {
+    return _mm512_shuffle_i32x4(first, second, _MM_SHUFFLE(D, C, B, A));
+  }
+
   // The mask of the lanes whose partner at `distance` lies below them: lane i where i & distance.
   static constexpr Mask upperLanes(std::size_t distance) {
     unsigned mask = 0;

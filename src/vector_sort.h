@@ -11,21 +11,25 @@ namespace tris::detail {
 
 // Sorts the lanes of a register that holds a bitonic sequence (one that rises then falls, or
 // falls then rises), ascending or descending: each lane meets the lane V::kLanes / 2 away, then
-// the lane V::kLanes / 4 away, and so on down to its neighbour.
+// the lane V::kLanes / 4 away, and so on down to its neighbour. A lanes type may sort a register
+// its own way, V::sortBitonic<Ascending>, which is then taken.
 template <typename V, bool Ascending>
 typename V::Register sortBitonic(typename V::Register lanes) {
-  constexpr auto levels = [] {
-    std::size_t count = 0;
-    for (std::size_t distance = V::kLanes / 2; distance != 0; distance /= 2) {
-      ++count;
-    }
-    return count;
-  }();
-  [&]<std::size_t... Level>(std::index_sequence<Level...>) {
-    ((lanes = V::template sortLevel<(V::kLanes / 2 >> Level), Ascending>(lanes)), ...);
+  if constexpr (requires { V::template sortBitonic<Ascending>(lanes); }) {
+    return V::template sortBitonic<Ascending>(lanes);
+  } else {
+    constexpr auto levels = [] {
+      std::size_t count = 0;
+      for (std::size_t distance = V::kLanes / 2; distance != 0; distance /= 2) {
+        ++count;
+      }
+      return count;
+    }();
+    [&]<std::size_t... Level>(std::index_sequence<Level...>) {
+      ((lanes = V::template sortLevel<(V::kLanes / 2 >> Level), Ascending>(lanes)), ...);
+    }(std::make_index_sequence<levels>());
+    return lanes;
   }
-  (std::make_index_sequence<levels>());
-  return lanes;
 }
 
 }  // namespace tris::detail

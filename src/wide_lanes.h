@@ -83,6 +83,15 @@ struct WideLanes {
     }
   }
 
+  // The sort of a whole bitonic register, where V sorts a pair of its registers at once.
+  template <bool Ascending>
+  requires(Count == 2 && requires(typename V::Register part) {
+    V::template sortBitonicPair<Ascending>(part, part);
+  }) static Register sortBitonic(Register lanes) {
+    V::template sortBitonicPair<Ascending>(lanes.part[0], lanes.part[1]);
+    return lanes;
+  }
+
   // A level at a distance of a register or more exchanges whole registers, the lower keeping
   // the smaller elements when sorting ascending; a shorter one is V's own, in every register.
   template <std::size_t Distance, bool Ascending>
