@@ -93,7 +93,7 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
 
 }  // namespace
 
-// A long merge is one of more than a short range's elements, and only long merges may go to the
+// A long merge is one of more than a short range's elements, and only long merges may go to a
 // vector kernel.
 static_assert(kVectorMergeThreshold == kShortRange + 1);
 

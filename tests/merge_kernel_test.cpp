@@ -253,10 +253,10 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   FencedRun rightRoom_{kLongestRun};
 };
 
-// Every pair of lengths up to 200, so past the lengths from which the vector kernel is chosen and
-// merges from both ends, through every length of run that its networks (runs of up to 16 and up
-// to 32 elements each) pad, and across every way its four-element steps can end, against either
-// fence. Under emulation, up to 112: still past both of those lengths.
+// Every pair of lengths up to 200, so past the lengths from which a vector kernel is chosen and
+// merges from both ends, through every length of run that the networks (runs of up to 16 and up
+// to 32 elements each) pad, and across every way the steps of four and of sixteen elements can
+// end, against either fence. Under emulation, up to 112: still past all of those lengths.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   const std::size_t longest =
       runsShorterForm("every pair of run lengths up to 112 instead of 200") ? 112 : 200;
@@ -270,8 +270,9 @@ TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   }
 }
 
-// Lengths around those at which the vector kernel merges from both ends and in three parts, runs
-// too short to be merged four or eight elements at a time beside long ones, and long runs.
+// Lengths around those at which a vector kernel merges from both ends and in three parts, runs
+// too short to be merged a step or two steps (four, eight, sixteen or thirty-two elements) at a
+// time beside long ones, and long runs.
 TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
   std::vector<std::pair<std::size_t, std::size_t>> lengths = {
       {5000, 5000}, {20000, 3}, {3, 20000}, {12345, 54321}, {60000, 60000}, {1, 59999}, {0, 60000}};
@@ -279,7 +280,8 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
     for (std::size_t n1 = total / 2 - 6; n1 <= total / 2 + 6; ++n1) {
       lengths.emplace_back(n1, total - n1);
     }
-    for (const std::size_t shortRun : {0UL, 1UL, 3UL, 4UL, 5UL, 7UL, 8UL, 9UL, 11UL, 12UL, 13UL}) {
+    for (const std::size_t shortRun :
+         {0UL, 1UL, 3UL, 4UL, 5UL, 7UL, 8UL, 9UL, 11UL, 12UL, 13UL, 15UL, 16UL, 17UL, 31UL, 32UL, 33UL}) {
       lengths.emplace_back(shortRun, total - shortRun);
       lengths.emplace_back(total - shortRun, shortRun);
     }
