@@ -27,7 +27,8 @@ typename V::Register sortBitonic(typename V::Register lanes) {
     }();
     [&]<std::size_t... Level>(std::index_sequence<Level...>) {
       ((lanes = V::template sortLevel<(V::kLanes / 2 >> Level), Ascending>(lanes)), ...);
-    }(std::make_index_sequence<levels>());
+    }
+    (std::make_index_sequence<levels>());
     return lanes;
   }
 }
