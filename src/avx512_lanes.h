@@ -167,11 +167,9 @@ struct Avx512Lanes {
   static Register partnersAt(Register lanes) {
     static_assert(Distance == 4 || Distance == 2 || Distance == 1);
     if constexpr (Distance == 4) {
-      // The two 256-bit halves swapped: 128-bit blocks 2, 3, 0, 1.
-      return _mm512_shuffle_i32x4(lanes, lanes, _MM_SHUFFLE(1, 0, 3, 2));
+      return shuffleBlocks<2, 3, 0, 1>(lanes, lanes);  // the two 256-bit halves swapped
     } else if constexpr (Distance == 2) {
-      // The two 128-bit blocks of each half swapped: blocks 1, 0, 3, 2.
-      return _mm512_shuffle_i32x4(lanes, lanes, _MM_SHUFFLE(2, 3, 0, 1));
+      return shuffleBlocks<1, 0, 3, 2>(lanes, lanes);  // the two 128-bit blocks of each half swapped
     } else {
 #if TRIS_AVX512_ON_SIMDE
       return _mm512_permutexvar_epi64(_mm512_setr_epi64(1, 0, 3, 2, 5, 4, 7, 6), lanes);

@@ -111,9 +111,11 @@ void mergeFromBothEnds(const MergePart<V>& part) {
   merge.front().finish(pads);
 }
 
-// The lanes that V's step merges take: V::kRegistersPerStep of its registers at a time.
+// The lanes that V's step merges take: V::kRegistersPerStep of its registers at a time, one or two.
 template <typename V>
-using StepLanes = std::conditional_t<V::kRegistersPerStep == 1, V, WideLanes<V, V::kRegistersPerStep>>;
+requires(V::kRegistersPerStep == 1 ||
+         V::kRegistersPerStep ==
+             2) using StepLanes = std::conditional_t<V::kRegistersPerStep == 1, V, WideLanes<V>>;
 
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
