@@ -95,7 +95,7 @@ void kernelBenchmark(benchmark::State& state, tris::detail::MergeFunction merge)
 // Every kernel of the table that runs here, as merge_<name>.
 void registerKernels() {
   for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
-    if (kernel.runsHere()) {
+    if (tris::detail::runsHere(kernel)) {
       const std::string name = "merge_" + std::string(kernel.name);
       benchmark::RegisterBenchmark(name.c_str(), kernelBenchmark, kernel.merge)
           ->RangeMultiplier(4)

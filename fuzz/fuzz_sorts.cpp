@@ -59,7 +59,7 @@ void checkSort(const std::vector<std::int64_t>& values, const std::vector<std::i
 void checkKernels(const std::vector<std::int64_t>& left, const std::vector<std::int64_t>& right,
                   const std::vector<std::int64_t>& expected) {
   for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
-    if (!kernel.runsHere()) {
+    if (!tris::detail::runsHere(kernel)) {
       continue;
     }
     GuardedArray out(std::vector<std::int64_t>(expected.size()));

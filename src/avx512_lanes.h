@@ -8,8 +8,8 @@
 //
 // Defined TRIS_EMULATED_AVX512, on a processor or in a build without AVX-512, the same lanes are
 // built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, so that the kernel's tests
-// run anywhere; they then live in a namespace of their own. What SIMDe lacks (masked loads and
-// stores, the shuffle of 32-bit elements) they do another way, here and nowhere else.
+// run anywhere; they then live in a namespace of their own. The two builds differ in the
+// instructions alone: what SIMDe lacks, avx512_instructions.h gives under one name in both.
 
 #if defined(TRIS_EMULATED_AVX512) && !defined(__AVX512F__)
 #define TRIS_AVX512_ON_SIMDE 1
@@ -21,10 +21,11 @@
 #endif
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+#include "avx512_instructions.h"
 
 namespace tris::detail {
 #if defined(TRIS_EMULATED_AVX512)
@@ -37,11 +38,7 @@ struct Avx512Lanes {
   // A step merge takes two registers a step: a step's chain of levels is long for one register's
   // worth, and the second register's exchanges do not wait on one another.
   static constexpr std::size_t kRegistersPerStep = 2;
-#if TRIS_AVX512_ON_SIMDE
-  using Mask = simde__mmask8;
-#else
-  using Mask = __mmask8;  // a bit per lane, lane 0 the lowest
-#endif
+  using Mask = avx512::Mask;
 
   // The smaller and the larger element of each pair of lanes, each in its register.
   struct Halves {
@@ -56,13 +53,7 @@ struct Avx512Lanes {
   // Writes lanes 0 to count - 1, fewer than eight, to to[0, count): the last, partial store of a
   // merge. The lanes from count on are not written.
   static void storeFirst(std::int64_t* to, Register lanes, std::size_t count) {
-#if TRIS_AVX512_ON_SIMDE
-    std::array<std::int64_t, kLanes> all{};
-    _mm512_storeu_si512(all.data(), lanes);
-    std::copy_n(all.begin(), count, to);
-#else
-    _mm512_mask_storeu_epi64(to, firstLanes(count), lanes);
-#endif
+    avx512::maskStoreu(to, firstLanes(count), lanes);
   }
 
   // The eight elements of a run from `from` on, those past the run's n elements holding the
@@ -73,13 +64,7 @@ struct Avx512Lanes {
       return _mm512_set1_epi64(kLargest);
     }
     const std::size_t count = std::min(n - from, kLanes);
-#if TRIS_AVX512_ON_SIMDE
-    std::array<std::int64_t, kLanes> all;
-    std::fill(std::copy_n(run + from, count, all.begin()), all.end(), kLargest);
-    return _mm512_loadu_si512(all.data());
-#else
-    return _mm512_mask_loadu_epi64(_mm512_set1_epi64(kLargest), firstLanes(count), run + from);
-#endif
+    return avx512::maskLoadu(_mm512_set1_epi64(kLargest), firstLanes(count), run + from);
   }
 
   // Lane 7 to lane 0, 6 to 1, and so on: ascending order becomes descending.
@@ -171,19 +156,14 @@ struct Avx512Lanes {
     } else if constexpr (Distance == 2) {
       return shuffleBlocks<1, 0, 3, 2>(lanes, lanes);  // the two 128-bit blocks of each half swapped
     } else {
-#if TRIS_AVX512_ON_SIMDE
-      return _mm512_permutexvar_epi64(_mm512_setr_epi64(1, 0, 3, 2, 5, 4, 7, 6), lanes);
-#else
-      // The two elements of each 128-bit block swapped, with no move across the blocks.
-      return _mm512_shuffle_epi32(lanes, _MM_PERM_BADC);
-#endif
+      // The two elements of each 128-bit block swapped, with no move across the blocks: its
+      // 32-bit elements 2, 3, 0, 1.
+      return avx512::shuffleEpi32<_MM_SHUFFLE(1, 0, 3, 2)>(lanes);
     }
   }
 
-#if !TRIS_AVX512_ON_SIMDE
   // The mask of lanes 0 to count - 1, count at most eight.
   static Mask firstLanes(std::size_t count) { return static_cast<Mask>((1U << count) - 1); }
-#endif
 };
 
 #if defined(TRIS_EMULATED_AVX512)

@@ -3,12 +3,32 @@
 #include "merge_scalar.h"
 #include "x86_vector_build.h"
 
-// Whether each vector kernel is built in, and whether this processor runs it. The compilers'
-// __builtin_cpu_supports answers for the processor and for its system both: a feature counts
-// only where the system also saves the registers that it uses. Where the kernels are not built,
-// their merges are the scalar kernel's, never chosen.
+#if TRIS_X86_VECTOR_KERNELS
+#include <cpuid.h>
+#endif
+
+// Whether each vector kernel is built in, and what this processor and its system offer them.
+// Where the kernels are not built, their merges are the scalar kernel's, never chosen.
 
 namespace tris::detail {
+
+namespace {
+
+constexpr std::uint32_t kOsxsave = 1U << 27;           // leaf 1, ECX: XGETBV may be used
+constexpr std::uint32_t kAvx2 = 1U << 5;               // leaf 7, EBX
+constexpr std::uint32_t kAvx512f = 1U << 16;           // leaf 7, EBX
+constexpr std::uint64_t kYmmState = 0x6;               // XCR0: the SSE and the upper YMM state
+constexpr std::uint64_t kZmmState = kYmmState | 0xe0;  // and the mask, ZMM_Hi256 and Hi16_ZMM state
+
+bool has(std::uint64_t bits, std::uint64_t wanted) { return (bits & wanted) == wanted; }
+
+}  // namespace
+
+ProcessorFeatures featuresOf(const CpuidReport& report) noexcept {
+  const std::uint64_t saved = has(report.leaf1Ecx, kOsxsave) ? report.xcr0 : 0;
+  return {has(report.leaf7Ebx, kAvx2) && has(saved, kYmmState),
+          has(report.leaf7Ebx, kAvx512f) && has(saved, kZmmState)};
+}
 
 bool avx2KernelBuilt() noexcept { return TRIS_X86_VECTOR_KERNELS != 0; }
 
@@ -16,15 +36,30 @@ bool avx512KernelBuilt() noexcept { return TRIS_X86_VECTOR_KERNELS != 0; }
 
 #if TRIS_X86_VECTOR_KERNELS
 
-bool avx2KernelRuns() noexcept { return __builtin_cpu_supports("avx2"); }
-
-bool avx512KernelRuns() noexcept { return __builtin_cpu_supports("avx512f"); }
+CpuidReport readCpuidReport() noexcept {
+  CpuidReport report;
+  unsigned eax = 0;
+  unsigned ebx = 0;
+  unsigned ecx = 0;
+  unsigned edx = 0;
+  if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0) {
+    report.leaf1Ecx = ecx;
+  }
+  if (__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0) {
+    report.leaf7Ebx = ebx;
+  }
+  if (has(report.leaf1Ecx, kOsxsave)) {  // else XGETBV is an invalid instruction
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    report.xcr0 = (std::uint64_t{high} << 32) | low;
+  }
+  return report;
+}
 
 #else
 
-bool avx2KernelRuns() noexcept { return false; }
-
-bool avx512KernelRuns() noexcept { return false; }
+CpuidReport readCpuidReport() noexcept { return {}; }
 
 void mergeAvx2(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                std::int64_t* out) {

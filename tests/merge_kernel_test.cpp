@@ -26,6 +26,8 @@
 
 namespace {
 
+using tris::detail::CpuidReport;
+using tris::detail::featuresOf;
 using tris::detail::kernelFor;
 using tris::detail::kMergeKernels;
 using tris::detail::kScalarKernel;
@@ -34,24 +36,31 @@ using tris::detail::leftShareOfFirst;
 using tris::detail::MergeFunction;
 using tris::detail::MergeKernel;
 using tris::detail::mergeRuns;
+using tris::detail::preferredKernel;
+using tris::detail::ProcessorFeatures;
+using tris::detail::readCpuidReport;
+using tris::detail::runsHere;
 using Int64Limits = std::numeric_limits<std::int64_t>;
 using Fence = FencedRun::Fence;
 
-// What the processor and its system must give for each kernel of the library's table to run, by
-// their own report, the kernel that long merges should prefer first: the expectation that the
-// library's choice is held to.
+// Whether the build's settings give the library the vector kernels (TRIS_VECTOR_MERGE, on x86-64,
+// by GCC or Clang), as CMake tells the tests: what the library's own answer is held to.
+constexpr bool kVectorKernelsBuilt = TRIS_EXPECT_VECTOR_KERNELS != 0;
+
+// What a processor must offer each kernel of the library's table, the kernel that long merges
+// should prefer first: the tests' own expectation, which the library's choice is held to.
 struct Requirement {
   std::string_view kernel;
-  bool (*met)(const VectorReport& report);
+  bool (*met)(const ProcessorFeatures& features);
   const char* what;
 };
 
 const Requirement kRequirements[] = {
-    {"avx512", [](const VectorReport& report) { return report.avx512Runs(); },
+    {"avx512", [](const ProcessorFeatures& features) { return features.avx512f; },
      "AVX-512F, with the mask and ZMM registers saved by the system"},
-    {"avx2", [](const VectorReport& report) { return report.avx2Runs(); },
+    {"avx2", [](const ProcessorFeatures& features) { return features.avx2; },
      "AVX2, with the YMM registers saved by the system"},
-    {"scalar", [](const VectorReport& /*report*/) { return true; }, "nothing"},
+    {"scalar", [](const ProcessorFeatures& /*features*/) { return true; }, "nothing"},
 };
 
 const Requirement* requirementOf(std::string_view kernel) {
@@ -67,18 +76,21 @@ const MergeKernel* libraryKernel(std::string_view name) {
   return found == kMergeKernels.end() ? nullptr : &*found;
 }
 
-// Whether the kernel runs here by the processor's and the system's own report.
-bool runsByTheReport(const MergeKernel& kernel, const VectorReport& report) {
-  const Requirement* const requirement = requirementOf(kernel.name);
-  return requirement != nullptr && kernel.built() && requirement->met(report);
+// The features that the compiler's run-time library reads of this processor, where this build
+// holds the vector kernels to use them; none elsewhere.
+ProcessorFeatures featuresByTheCompiler() {
+  const VectorReport report = readVectorReport();
+  ProcessorFeatures features;
+  features.avx2 = kVectorKernelsBuilt && report.avx2Usable;
+  features.avx512f = kVectorKernelsBuilt && report.avx512fUsable;
+  return features;
 }
 
-// The kernel that long merges should take: the first of the requirements that is built in and
-// runs by the report.
-const MergeKernel& expectedLongMergeKernel(const VectorReport& report) {
+// The kernel that long merges should take: the first of the requirements that the features meet.
+const MergeKernel& expectedLongMergeKernel(const ProcessorFeatures& features) {
   for (const Requirement& requirement : kRequirements) {
     const MergeKernel* const kernel = libraryKernel(requirement.kernel);
-    if (kernel != nullptr && runsByTheReport(*kernel, report)) {
+    if (kernel != nullptr && requirement.met(features)) {
       return *kernel;
     }
   }
@@ -196,7 +208,7 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
                    << " kernel is not built in: the vector kernels are built for x86-64, "
                    << "by GCC and Clang, unless TRIS_VECTOR_MERGE is OFF";
     }
-    if (!kernel->runsHere()) {
+    if (!runsHere(*kernel)) {
       const Requirement* const requirement = requirementOf(kernel->name);
       GTEST_SKIP() << "the " << kernel->name << " kernel needs "
                    << (requirement != nullptr ? requirement->what : "what this processor lacks")
@@ -298,39 +310,82 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
 INSTANTIATE_TEST_SUITE_P(Kernels, MergeKernelTest, ::testing::ValuesIn(kernelsUnderTest()),
                          [](const auto& test) { return test.param.name; });
 
-// What the processor and the operating system say of AVX2 and AVX-512, or why they could not be
-// asked.
+// A processor and its system as CPUID and XGETBV would report them, and the kernel that long
+// merges must take there where the vector kernels are built.
+struct ChoiceCase {
+  const char* processor;
+  CpuidReport report;
+  std::string_view kernel;
+};
+
+constexpr std::uint32_t kOsxsave = 1U << 27;  // leaf 1, ECX
+constexpr std::uint32_t kAvx2 = 1U << 5;      // leaf 7, EBX
+constexpr std::uint32_t kAvx512f = 1U << 16;  // leaf 7, EBX
+constexpr std::uint64_t kYmmSaved = 0x7;      // XCR0: x87, SSE and AVX state
+constexpr std::uint64_t kZmmSaved = 0xe7;     // and the mask, ZMM_Hi256 and Hi16_ZMM state
+
+const ChoiceCase kChoiceCases[] = {
+    {"nothing", {}, "scalar"},
+    {"neither AVX2 nor AVX-512, every state saved", {kOsxsave, 0, kZmmSaved}, "scalar"},
+    {"AVX2", {kOsxsave, kAvx2, kYmmSaved}, "avx2"},
+    {"AVX2, every state saved", {kOsxsave, kAvx2, kZmmSaved}, "avx2"},
+    {"AVX2, its YMM state not saved", {kOsxsave, kAvx2, 0x3}, "scalar"},
+    {"AVX2, XGETBV not enabled by the system", {0, kAvx2, kZmmSaved}, "scalar"},
+    {"AVX-512F and AVX2", {kOsxsave, kAvx2 | kAvx512f, kZmmSaved}, "avx512"},
+    {"AVX-512F and AVX2, the ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, kYmmSaved}, "avx2"},
+    {"AVX-512F and AVX2, the Hi16_ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, 0x67}, "avx2"},
+    {"AVX-512F and AVX2, the mask state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xc7}, "avx2"},
+    {"AVX-512F and AVX2, the ZMM state but not the YMM state saved",
+     {kOsxsave, kAvx2 | kAvx512f, 0xe3},
+     "scalar"},
+    {"AVX-512F and AVX2, XGETBV not enabled by the system", {0, kAvx2 | kAvx512f, kZmmSaved}, "scalar"},
+    {"AVX-512F without AVX2", {kOsxsave, kAvx512f, kZmmSaved}, "avx512"},
+    {"AVX-512F without AVX2, the ZMM state not saved", {kOsxsave, kAvx512f, kYmmSaved}, "scalar"},
+};
+
+// The library's choice for every kind of processor, on every machine: a row of its table out of
+// place, a kernel that asks for the wrong feature or a built kernel said not to be built shows
+// here whatever this processor offers.
+TEST(KernelChoice, LongMergesTakeTheKernelThatEachProcessorPrefers) {
+  for (const ChoiceCase& choice : kChoiceCases) {
+    const std::string_view expected = kVectorKernelsBuilt ? choice.kernel : "scalar";
+    EXPECT_EQ(preferredKernel(featuresOf(choice.report)).name, expected) << choice.processor;
+  }
+}
+
+// What the compiler's run-time library reads of AVX2 and AVX-512, or why it could not be asked.
 std::string describe(const VectorReport& report) {
   if (!report.unreadable.empty()) {
     return "AVX2 and AVX-512 not asked for: " + report.unreadable;
   }
-  const auto said = [](bool yes, const char* present, const char* absent) { return yes ? present : absent; };
-  return std::string("AVX2 ") + said(report.processorHasAvx2, "present", "absent") + ", AVX-512F " +
-         said(report.processorHasAvx512f, "present", "absent") + ", YMM state " +
-         said(report.systemSavesYmm, "saved", "not saved") + ", ZMM state " +
-         said(report.systemSavesZmm, "saved", "not saved");
+  const auto said = [](bool yes) { return yes ? "usable" : "not usable"; };
+  return std::string("AVX2 ") + said(report.avx2Usable) + ", AVX-512F " + said(report.avx512fUsable);
 }
 
-// Each kernel of the table runs here exactly where the processor's and the system's own report
-// says it can, so that no kernel's tests skip unnoticed on a processor that runs it, and none
-// runs where it cannot.
-TEST(KernelChoice, EachKernelRunsExactlyWhereTheProcessorAndItsSystemSayItCan) {
-  const VectorReport report = readVectorReport();
-  std::cout << "[ KERNEL   ] " << describe(report) << "; long merges take the "
-            << expectedLongMergeKernel(report).name << " kernel\n";
+// The library reads this processor and its system as the compiler's run-time library does, so
+// that no kernel's tests skip unnoticed on a processor that runs it, and none runs where it
+// cannot.
+TEST(KernelChoice, ThisProcessorIsReadAsTheCompilerReadsIt) {
+  const ProcessorFeatures expected = featuresByTheCompiler();
+  std::cout << "[ KERNEL   ] " << describe(readVectorReport()) << "; long merges take the "
+            << expectedLongMergeKernel(expected).name << " kernel\n";
+  const ProcessorFeatures read = featuresOf(readCpuidReport());
+  EXPECT_EQ(read.avx2, expected.avx2);
+  EXPECT_EQ(read.avx512f, expected.avx512f);
   for (const MergeKernel& kernel : kMergeKernels) {
-    ASSERT_NE(requirementOf(kernel.name), nullptr)
-        << "no requirement known for the " << kernel.name << " kernel";
-    EXPECT_EQ(kernel.runsHere(), runsByTheReport(kernel, report)) << "the " << kernel.name << " kernel";
+    const Requirement* const requirement = requirementOf(kernel.name);
+    ASSERT_NE(requirement, nullptr) << "no requirement known for the " << kernel.name << " kernel";
+    EXPECT_EQ(runsHere(kernel),
+              (kVectorKernelsBuilt || &kernel == &kScalarKernel) && requirement->met(expected))
+        << "the " << kernel.name << " kernel";
   }
-  EXPECT_TRUE(kScalarKernel.runsHere());
 }
 
 // The kernel each merge of the sort takes, as the kernel that actually merged: the scalar one
 // for the short merges, the best that runs here for the others, and the scalar one for all where
 // no vector kernel runs.
 TEST(KernelChoice, LongMergesTakeTheBestKernelThatRunsHereAndShortOnesTheScalarOne) {
-  const MergeKernel& longMerges = expectedLongMergeKernel(readVectorReport());
+  const MergeKernel& longMerges = expectedLongMergeKernel(featuresByTheCompiler());
   const std::pair<std::size_t, const MergeKernel*> cases[] = {{0, &kScalarKernel},
                                                               {2, &kScalarKernel},
                                                               {kVectorMergeThreshold - 1, &kScalarKernel},
@@ -367,7 +422,7 @@ std::vector<std::int64_t> mergeOfRunsOutOfOrder(MergeFunction merge, const std::
 // which the vector kernels make in steps of different widths. (Vector networks of the same
 // width merge alike.)
 TEST(KernelChoice, EachMergeIsMadeByTheKernelChosenForIt) {
-  const MergeKernel& longMerges = expectedLongMergeKernel(readVectorReport());
+  const MergeKernel& longMerges = expectedLongMergeKernel(featuresByTheCompiler());
   std::mt19937_64 random(11);
   for (const std::size_t n : {kVectorMergeThreshold - 1, std::size_t{300}, std::size_t{5000}}) {
     const MergeKernel& expected = n < kVectorMergeThreshold ? kScalarKernel : longMerges;
@@ -381,7 +436,7 @@ TEST(KernelChoice, EachMergeIsMadeByTheKernelChosenForIt) {
     }
     const std::vector<std::int64_t> ours = mergeOfRunsOutOfOrder(expected.merge, left, right);
     for (const MergeKernel& other : kMergeKernels) {
-      if (&other != &expected && other.runsHere()) {
+      if (&other != &expected && runsHere(other)) {
         ASSERT_NE(mergeOfRunsOutOfOrder(other.merge, left, right), ours)
             << "the " << other.name << " and " << expected.name << " kernels merge " << n
             << " elements out of order alike: they cannot be told apart this way";

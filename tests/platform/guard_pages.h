@@ -51,8 +51,9 @@ class FencedRun {
     pages_.setAccess(PageRange::pageSize(), roomBytes_, PageRange::Access::ReadWrite);
   }
 
-  // Copies the values into the room against the given fence and returns where they start.
-  const std::int64_t* place(const std::vector<std::int64_t>& values, Fence fence) {
+  // Copies the values into the room against the given fence and returns where they start; they
+  // may be written there too.
+  std::int64_t* place(const std::vector<std::int64_t>& values, Fence fence) {
     if (values.size() * sizeof(std::int64_t) > roomBytes_) {
       throw std::length_error("the run does not fit in its room");
     }
