@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "inputs.h"
-#include "merge_kernels.h"
+#include "kernel_table.h"
 #include "options.h"
 #include "ratios.h"
 #include "references.h"

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "inputs.h"
-#include "merge_kernels.h"
+#include "kernel_table.h"
 #include "merge_model.h"
 #include "references.h"
 

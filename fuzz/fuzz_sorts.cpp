@@ -17,7 +17,7 @@
 #include "display_text.h"
 #include "guarded_array.h"
 #include "inputs.h"
-#include "merge_kernels.h"
+#include "kernel_table.h"
 #include "merge_model.h"
 #include "stream_capture.h"
 #include "trace_texts.h"

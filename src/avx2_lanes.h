@@ -10,19 +10,20 @@
 #include <cstdint>
 #include <limits>
 
-namespace tris::detail {
+#include "lanes_contract.h"
+#include "vector_register_sort.h"
+
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
+#endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 struct Avx2Lanes {
   using Register = __m256i;
   static constexpr std::size_t kLanes = 4;
   // A step merge takes one register a step.
   static constexpr std::size_t kRegistersPerStep = 1;
-
-  // The smaller and the larger element of each pair of lanes, each in its register.
-  struct Halves {
-    Register smallest;
-    Register largest;
-  };
 
   static Register load(const std::int64_t* from) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
@@ -61,7 +62,7 @@ struct Avx2Lanes {
   // Given two blends on one comparison's mask, GCC recomputes the mask from its sign bits first,
   // one more instruction on the merge's chain of steps: the second blend takes the mask hidden,
   // which GCC cannot share.
-  static Halves stepHalves(Register descending, Register ascending) {
+  static Halves<Avx2Lanes> stepHalves(Register descending, Register ascending) {
     const Register greater = _mm256_cmpgt_epi64(descending, ascending);  // where descending's is larger
     return {_mm256_blendv_epi8(descending, ascending, blendMask(greater)),
             _mm256_blendv_epi8(ascending, descending, hiddenMask(greater))};
@@ -76,6 +77,12 @@ struct Avx2Lanes {
     const Register smaller = _mm256_blendv_epi8(low, high, greater);
     high = _mm256_blendv_epi8(high, low, greater);
     low = smaller;
+  }
+
+  // Sorts a register that holds a bitonic sequence, ascending or descending, level by level.
+  template <bool Ascending>
+  static Register sortBitonic(Register lanes) {
+    return sortBitonicByLevels<Avx2Lanes, Ascending>(lanes);
   }
 
   // One level of the sort of a bitonic register: each lane meets the lane `Distance` away, and
@@ -135,4 +142,4 @@ struct Avx2Lanes {
   }
 };
 
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

@@ -7,30 +7,31 @@
 // the lanes compute runs in the emulated tests as it runs on the processor.
 //
 // Included by avx512_lanes.h alone, which says which of the two builds this is
-// (TRIS_AVX512_ON_SIMDE) and has included either SIMDe or <immintrin.h> before.
+// (TRIS_AVX512_ON_SIMDE).
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-#include "inlining.h"
+#include "compiler.h"
 
-#if defined(TRIS_EMULATED_AVX512)
-// clang-tidy 14 would concatenate further, as though `emulated` were not an inline namespace.
-namespace tris::detail::inline emulated::avx512 {  // NOLINT(modernize-concat-nested-namespaces)
-#else
-namespace tris::detail::avx512 {
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
 #endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 #if TRIS_AVX512_ON_SIMDE
 
-using Mask = simde__mmask8;  // a bit per lane, lane 0 the lowest
+using LaneMask = simde__mmask8;  // a bit per lane, lane 0 the lowest
 using Lanes = std::array<std::int64_t, 8>;
 
-inline bool inMask(Mask mask, std::size_t lane) { return ((static_cast<unsigned>(mask) >> lane) & 1U) != 0; }
+inline bool inMask(LaneMask mask, std::size_t lane) {
+  return ((static_cast<unsigned>(mask) >> lane) & 1U) != 0;
+}
 
 // Lane i from from[i] where the mask has bit i, else from `fallback`; reads from[i] nowhere else.
-inline __m512i maskLoadu(__m512i fallback, Mask mask, const std::int64_t* from) {
+inline __m512i maskLoadu(__m512i fallback, LaneMask mask, const std::int64_t* from) {
   Lanes lanes{};
   _mm512_storeu_si512(lanes.data(), fallback);
   for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
@@ -42,7 +43,7 @@ inline __m512i maskLoadu(__m512i fallback, Mask mask, const std::int64_t* from) 
 }
 
 // Lane i to to[i] where the mask has bit i; writes to[i] nowhere else.
-inline void maskStoreu(std::int64_t* to, Mask mask, __m512i values) {
+inline void maskStoreu(std::int64_t* to, LaneMask mask, __m512i values) {
   Lanes lanes{};
   _mm512_storeu_si512(lanes.data(), values);
   for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
@@ -76,13 +77,13 @@ __m512i shuffleEpi32(__m512i values) {
 
 #else
 
-using Mask = __mmask8;  // a bit per lane, lane 0 the lowest
+using LaneMask = __mmask8;  // a bit per lane, lane 0 the lowest
 
-TRIS_ALWAYS_INLINE __m512i maskLoadu(__m512i fallback, Mask mask, const std::int64_t* from) {
+TRIS_ALWAYS_INLINE __m512i maskLoadu(__m512i fallback, LaneMask mask, const std::int64_t* from) {
   return _mm512_mask_loadu_epi64(fallback, mask, from);
 }
 
-TRIS_ALWAYS_INLINE void maskStoreu(std::int64_t* to, Mask mask, __m512i values) {
+TRIS_ALWAYS_INLINE void maskStoreu(std::int64_t* to, LaneMask mask, __m512i values) {
   _mm512_mask_storeu_epi64(to, mask, values);
 }
 
@@ -93,4 +94,4 @@ TRIS_ALWAYS_INLINE __m512i shuffleEpi32(__m512i values) {
 
 #endif
 
-}  // namespace tris::detail::avx512
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

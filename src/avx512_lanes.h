@@ -4,20 +4,17 @@
 // operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
 // ask of a lanes type. They take AVX-512's foundation (F) alone: its 64-bit minimum and maximum,
 // its blends under an immediate mask and its masked loads and stores are all the kernel needs.
-// Included by merge_avx512.cpp alone, inside its AVX-512 target region.
+// Included by the kernel's source, merge_avx512.cpp, inside its AVX-512 target region, and by the
+// tests' builds of the same lanes.
 //
-// Defined TRIS_EMULATED_AVX512, on a processor or in a build without AVX-512, the same lanes are
-// built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, so that the kernel's tests
-// run anywhere; they then live in a namespace of their own. The two builds differ in the
-// instructions alone: what SIMDe lacks, avx512_instructions.h gives under one name in both.
+// Built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, on a processor or in a build
+// without AVX-512, the same lanes let the kernel's tests run anywhere, in a namespace of their own.
+// The two builds differ in the instructions alone: what SIMDe lacks, avx512_instructions.h gives
+// under one name in both. The includer has read <immintrin.h> before, or SIMDe's AVX-512 with its
+// native aliases, and then defined TRIS_AVX512_ON_SIMDE as 1.
 
-#if defined(TRIS_EMULATED_AVX512) && !defined(__AVX512F__)
-#define TRIS_AVX512_ON_SIMDE 1
-#define SIMDE_ENABLE_NATIVE_ALIASES
-#include <simde/x86/avx512.h>
-#else
+#if !defined(TRIS_AVX512_ON_SIMDE)
 #define TRIS_AVX512_ON_SIMDE 0
-#include <immintrin.h>
 #endif
 
 #include <algorithm>
@@ -26,11 +23,14 @@
 #include <limits>
 
 #include "avx512_instructions.h"
+#include "lanes_contract.h"
+#include "vector_register_sort.h"
 
-namespace tris::detail {
-#if defined(TRIS_EMULATED_AVX512)
-inline namespace emulated {
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
 #endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 struct Avx512Lanes {
   using Register = __m512i;
@@ -38,13 +38,7 @@ struct Avx512Lanes {
   // A step merge takes two registers a step: a step's chain of levels is long for one register's
   // worth, and the second register's exchanges do not wait on one another.
   static constexpr std::size_t kRegistersPerStep = 2;
-  using Mask = avx512::Mask;
-
-  // The smaller and the larger element of each pair of lanes, each in its register.
-  struct Halves {
-    Register smallest;
-    Register largest;
-  };
+  using Mask = LaneMask;
 
   static Register load(const std::int64_t* from) { return _mm512_loadu_si512(from); }
 
@@ -53,7 +47,7 @@ struct Avx512Lanes {
   // Writes lanes 0 to count - 1, fewer than eight, to to[0, count): the last, partial store of a
   // merge. The lanes from count on are not written.
   static void storeFirst(std::int64_t* to, Register lanes, std::size_t count) {
-    avx512::maskStoreu(to, firstLanes(count), lanes);
+    maskStoreu(to, firstLanes(count), lanes);
   }
 
   // The eight elements of a run from `from` on, those past the run's n elements holding the
@@ -64,7 +58,7 @@ struct Avx512Lanes {
       return _mm512_set1_epi64(kLargest);
     }
     const std::size_t count = std::min(n - from, kLanes);
-    return avx512::maskLoadu(_mm512_set1_epi64(kLargest), firstLanes(count), run + from);
+    return maskLoadu(_mm512_set1_epi64(kLargest), firstLanes(count), run + from);
   }
 
   // Lane 7 to lane 0, 6 to 1, and so on: ascending order becomes descending.
@@ -73,7 +67,7 @@ struct Avx512Lanes {
   }
 
   // The first level of a step's merge: lane i of `descending` meets lane i of `ascending`.
-  static Halves stepHalves(Register descending, Register ascending) {
+  static Halves<Avx512Lanes> stepHalves(Register descending, Register ascending) {
     return {_mm512_min_epi64(descending, ascending), _mm512_max_epi64(descending, ascending)};
   }
 
@@ -83,6 +77,12 @@ struct Avx512Lanes {
     const Register smaller = _mm512_min_epi64(low, high);
     high = _mm512_max_epi64(low, high);
     low = smaller;
+  }
+
+  // Sorts a register that holds a bitonic sequence, ascending or descending, level by level.
+  template <bool Ascending>
+  static Register sortBitonic(Register lanes) {
+    return sortBitonicByLevels<Avx512Lanes, Ascending>(lanes);
   }
 
   // One level of the sort of a bitonic register: each lane meets the lane `Distance` away, and
@@ -158,7 +158,7 @@ struct Avx512Lanes {
     } else {
       // The two elements of each 128-bit block swapped, with no move across the blocks: its
       // 32-bit elements 2, 3, 0, 1.
-      return avx512::shuffleEpi32<_MM_SHUFFLE(1, 0, 3, 2)>(lanes);
+      return shuffleEpi32<_MM_SHUFFLE(1, 0, 3, 2)>(lanes);
     }
   }
 
@@ -166,7 +166,4 @@ struct Avx512Lanes {
   static Mask firstLanes(std::size_t count) { return static_cast<Mask>((1U << count) - 1); }
 };
 
-#if defined(TRIS_EMULATED_AVX512)
-}  // namespace emulated
-#endif
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

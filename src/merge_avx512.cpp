@@ -1,20 +1,24 @@
-// The AVX-512 merge kernel: the vector merge over eight lanes of a 512-bit register. Where the vector
-// kernels are not built, this source holds nothing, and vector_kernels.cpp says so.
+// The AVX-512 merge kernel: the vector merge over eight lanes of a 512-bit register, compiled for
+// AVX-512F in the namespace tris::detail::avx512. Where the vector kernels are not built, this
+// source holds nothing, and the kernel table has no row for it.
 
-#include "vector_kernels.h"
-#include "x86_vector_build.h"
+#include "compiler.h"
 
 #if TRIS_X86_VECTOR_KERNELS
 #include <immintrin.h>
 
+#include "kernel_table.h"
 #include "vector_kernel_prelude.h"
 
+#define TRIS_KERNEL_NAMESPACE avx512
 TRIS_BEGIN_TARGET("avx512f")
 #include "avx512_lanes.h"
-#include "vector_merge.h"
+#include "vector_merge_forms.h"
 
-void tris::detail::mergeAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
-                               std::size_t n2, std::int64_t* out) {
+static_assert(tris::detail::KernelLanes<tris::detail::avx512::Avx512Lanes>);
+
+void tris::detail::avx512::merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                                 std::size_t n2, std::int64_t* out) {
   mergeInLanes<Avx512Lanes>(left, n1, right, n2, out);
 }
 TRIS_END_TARGET

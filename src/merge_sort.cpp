@@ -6,8 +6,9 @@
 #include <utility>
 
 #include "block_writer.h"
-#include "inlining.h"
-#include "merge_kernels.h"
+#include "compiler.h"
+#include "kernel_table.h"
+#include "merge_bounds.h"
 #include "merge_step.h"
 #include "trace_text.h"
 #include "two_ended_merge.h"
@@ -19,9 +20,6 @@
 namespace tris::detail {
 
 namespace {
-
-// Ranges of at most this many elements are sorted by sortShortRange.
-constexpr std::size_t kShortRange = 16;
 
 // A short range's merge of runs this long or longer first looks for one run wholly before the
 // other. In random input that fails nearly always, and so predictably. For runs of one or two
@@ -92,10 +90,6 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
 }
 
 }  // namespace
-
-// A long merge is one of more than a short range's elements, and only long merges may go to a
-// vector kernel.
-static_assert(kVectorMergeThreshold == kShortRange + 1);
 
 void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, BlockWriter& trace) {
   if (first + 1 >= size) {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "block_writer.h"
-#include "merge_kernels.h"
+#include "kernel_table.h"
 #include "trace_text.h"
 
 // The merge step: its two heap blocks, obtained, filled with the copies of the runs, and merged
@@ -20,6 +20,7 @@ struct ReleaseBlock {
   void operator()(std::int64_t* block) const noexcept { ::operator delete[](block); }
 };
 
+// NOLINTNEXTLINE(*-avoid-c-arrays): the array form of std::unique_ptr, which clang-tidy 14 takes for an array
 using Block = std::unique_ptr<std::int64_t[], ReleaseBlock>;
 
 // Asks the global operator new[] for a block of n elements. It is called as a function: the

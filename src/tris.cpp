@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "block_writer.h"
-#include "inlining.h"
+#include "compiler.h"
 #include "merge_sort.h"
 #include "merge_step.h"
 #include "trace_text.h"

@@ -6,9 +6,14 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "inlining.h"
+#include "compiler.h"
 
+// In a vector kernel's source, in the kernel's own namespace, as the rest of its code.
+#if defined(TRIS_KERNEL_NAMESPACE)
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
+#else
 namespace tris::detail {
+#endif
 
 // Takes steps without tests, one of each merge in turn, for as long as every merge can: each
 // merge is an independent chain, and chains side by side keep the processor busy. The count of
@@ -27,4 +32,4 @@ TRIS_ALWAYS_INLINE void takeUncheckedSteps(Merges&... merges) {
   }
 }
 
-}  // namespace tris::detail
+}  // namespace

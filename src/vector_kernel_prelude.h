@@ -1,19 +1,21 @@
 #pragma once
 
-// What the vector kernels' lanes and templates include, but for one another: each kernel's
-// source reads this before its target region opens, so that what these headers declare and what
-// the standard library defines stay compiled for the baseline processor. Inside the region, only
-// the lanes' and the templates' own definitions are then read.
+// What the vector kernels' own headers include, but for one another: each kernel's source reads
+// this before its target region opens, so that what these headers declare and what the standard
+// library defines stay compiled for the baseline processor. Inside the region, only the kernel's
+// own headers are then read, each in the kernel's namespace (TRIS_KERNEL_NAMESPACE), which the
+// source names: .ci/check-kernel-includes fails on a header read there that is neither.
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <type_traits>
 #include <utility>
 
-#include "inlining.h"
+#include "compiler.h"
+#include "lanes_contract.h"
+#include "merge_bounds.h"
 #include "merge_scalar.h"
 #include "split_search.h"
-#include "target_region.h"

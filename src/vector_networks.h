@@ -1,22 +1,26 @@
 #pragma once
 
 // The bitonic merge networks of the vector merge kernel, for short runs, all in registers, over
-// a lanes type V. Included inside a kernel's target region, after the headers it names here.
+// a lanes type V. Included inside a kernel's target region, in the kernel's own namespace.
 
 #include <cstddef>
 #include <cstdint>
 
-#include "inlining.h"
-#include "vector_sort.h"
+#include "compiler.h"
+#include "lanes_contract.h"
 
-namespace tris::detail {
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
+#endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // A merge of two runs of at most Registers * V::kLanes / 2 elements each, as one bitonic merge
 // network over all of their elements in registers: the left run ascending, then the right run
 // descending, each padded with the largest value to half the registers, form a bitonic sequence.
 // Its comparisons do not wait on one another as the steps of a merge do, which makes this the
 // faster merge of short runs. The padding sorts last, so the first n1 + n2 elements are the merge.
-template <typename V, std::size_t Registers>
+template <NetworkLanes V, std::size_t Registers>
 struct NetworkMerge {
   static_assert(Registers >= 2 && (Registers & (Registers - 1)) == 0);
   using Register = typename V::Register;
@@ -26,7 +30,7 @@ struct NetworkMerge {
   static void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                     std::int64_t* out) {
     // A plain array: std::array<Register, ...> would drop the vector type's attributes.
-    Register lanes[Registers];  // NOLINT(*-avoid-c-arrays)
+    Register lanes[Registers];  // NOLINT(*-avoid-c-arrays): std::array would drop the attributes
     for (std::size_t r = 0; r < Registers / 2; ++r) {
       lanes[r] = V::loadPadded(left, n1, kLanes * r);
       lanes[Registers - 1 - r] = V::reversed(V::loadPadded(right, n2, kLanes * r));
@@ -42,7 +46,7 @@ struct NetworkMerge {
       }
     }
     for (Register& each : lanes) {
-      each = sortBitonic<V, true>(each);
+      each = V::template sortBitonic<true>(each);
     }
     storeFirst(n1 + n2, lanes, out);
   }
@@ -64,4 +68,4 @@ struct NetworkMerge {
   }
 };
 
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

@@ -2,9 +2,7 @@
 
 // The step merges of the vector merge kernel, over a lanes type V (avx2_lanes.h, avx512_lanes.h):
 // V::kLanes elements a step, from the front, from the back, and from both ends at once.
-// Included inside a kernel's target region (target_region.h), after the headers it names here.
-// Every function here is a template over V, so that each instruction set's instantiations are
-// its own.
+// Included inside a kernel's target region (compiler.h), in the kernel's own namespace.
 
 #include <algorithm>
 #include <array>
@@ -12,20 +10,22 @@
 #include <cstdint>
 #include <limits>
 
-#include "inlining.h"
+#include "compiler.h"
+#include "lanes_contract.h"
 #include "split_search.h"
-#include "vector_sort.h"
 
-namespace tris::detail {
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
+#endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
 // the plain conditional into a branch, which mispredicts on every other step of a merge. Clang
 // sees through the arithmetic and makes the branch all the same unless the mask's origin is
 // hidden from it, which an empty asm statement that may change the mask does; it costs nothing.
 // (Compilers other than GCC and Clang build no vector kernel, and get the arithmetic alone.)
-// A template over V, like the rest of this file, though it is the same for every V.
-template <typename V>
-const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
+inline const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
   const auto a = reinterpret_cast<std::uintptr_t>(first);
   const auto b = reinterpret_cast<std::uintptr_t>(second);
   std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
@@ -39,7 +39,11 @@ const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std:
 // Blocks of a vector merge's own for the last elements of its runs. A read takes V::kLanes
 // elements, so once fewer than that of a run are left unread they move to its pad, followed by
 // copies of the largest value: every read then stays inside the run or the pad.
-template <typename V>
+// A step's move along a run: V::kLanes elements.
+template <StepLanes V>
+inline constexpr auto kStride = static_cast<std::ptrdiff_t>(V::kLanes);
+
+template <StepLanes V>
 struct MergePads {
   std::array<std::int64_t, 2 * V::kLanes> left;  // a run read out to its end reads the pad's second half
   std::array<std::int64_t, 2 * V::kLanes> right;
@@ -57,7 +61,7 @@ struct MergePads {
 // endless row of the largest value; the merge so goes on until the output is full. The elements
 // written are the smallest of the runs and that row, which are the runs' own values: a copy of
 // the largest value can only be written where the runs hold that same value.
-template <typename V>
+template <StepLanes V>
 class FrontMerge {
  public:
   using Register = typename V::Register;
@@ -84,9 +88,9 @@ class FrontMerge {
   // One step, within uncheckedSteps(), before any run is read from its pad.
   void stepUnchecked() {
     const bool takeLeft = *left_ < *right_;
-    const Register next = V::load(chosen<V>(takeLeft, left_, right_));
-    left_ += kStride * static_cast<std::ptrdiff_t>(takeLeft);
-    right_ += kStride * static_cast<std::ptrdiff_t>(!takeLeft);
+    const Register next = V::load(chosen(takeLeft, left_, right_));
+    left_ += kStride<V> * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += kStride<V> * static_cast<std::ptrdiff_t>(!takeLeft);
     writeSmallest(next, out_);
     out_ += kLanes;
   }
@@ -126,13 +130,11 @@ class FrontMerge {
   }
 
  private:
-  static constexpr auto kStride = static_cast<std::ptrdiff_t>(kLanes);
-
   // Moves a run's unread elements to its pad when less than a register's worth is left. Taken
   // once per run at most, so the test is a branch that predicts well.
   static void padIfShort(const std::int64_t*& next, const std::int64_t*& end, bool& padded,
                          std::array<std::int64_t, 2 * kLanes>& pad) {
-    if (!padded && end - next < kStride) {
+    if (!padded && end - next < kStride<V>) {
       const std::ptrdiff_t count = end - next;
       std::fill(std::copy(next, end, pad.begin()), pad.end(), std::numeric_limits<std::int64_t>::max());
       next = pad.data();
@@ -151,18 +153,18 @@ class FrontMerge {
     const bool rightHas = right_ < rightEnd_;
     const bool leftSmaller = *left_ < *right_;
     const bool takeLeft = leftHas && (!rightHas || leftSmaller);
-    const Register next = V::load(chosen<V>(takeLeft, left_, right_));
-    left_ += kStride * static_cast<std::ptrdiff_t>(takeLeft);
-    right_ += kStride * static_cast<std::ptrdiff_t>(!takeLeft && rightHas);
+    const Register next = V::load(chosen(takeLeft, left_, right_));
+    left_ += kStride<V> * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ += kStride<V> * static_cast<std::ptrdiff_t>(!takeLeft && rightHas);
     return next;
   }
 
   // Merges `next`, ascending, with the held register: keeps the largest elements and returns the
   // smallest in ascending order.
   Register takeSmallest(Register next) {
-    const typename V::Halves halves = V::stepHalves(largest_, next);
-    largest_ = sortBitonic<V, false>(halves.largest);
-    return sortBitonic<V, true>(halves.smallest);
+    const Halves<V> halves = V::stepHalves(largest_, next);
+    largest_ = V::template sortBitonic<false>(halves.largest);
+    return V::template sortBitonic<true>(halves.smallest);
   }
 
   // takeSmallest, writing the smallest to `to`.
@@ -184,28 +186,29 @@ class FrontMerge {
 // and not yet written, in descending order. A step takes the register's worth before the end of
 // what is unread of the run whose last unread element is larger, and writes the largest of the
 // two registers before what it wrote last: each of those is at least every element left.
-template <typename V>
+template <StepLanes V>
 class BackMerge {
  public:
   using Register = typename V::Register;
   static constexpr std::size_t kLanes = V::kLanes;
 
   // Takes the last register's worth of each run and writes the largest of them.
-  BackMerge(const std::int64_t* leftEnd, const std::int64_t* rightEnd, std::int64_t* outEnd)
-      : left_(leftEnd - kStride),
-        right_(rightEnd - kStride),
-        out_(outEnd - kStride),
-        smallest_(V::reversed(V::load(rightEnd - kStride))) {
-    writeLargest(V::load(leftEnd - kStride), out_);
+  BackMerge(const std::int64_t* leftEnd, const std::int64_t* rightEnd,
+            std::int64_t* outEnd)  // NOLINT(readability-non-const-parameter): the merge writes there
+      : left_(leftEnd - kStride<V>),
+        right_(rightEnd - kStride<V>),
+        out_(outEnd - kStride<V>),
+        smallest_(V::reversed(V::load(rightEnd - kStride<V>))) {
+    writeLargest(V::load(leftEnd - kStride<V>), out_);
   }
 
   // One step; the caller makes sure that a register's worth is unread before the run's end.
   void stepUnchecked() {
     const bool takeLeft = left_[-1] > right_[-1];
-    const Register next = V::load(chosen<V>(takeLeft, left_ - kStride, right_ - kStride));
-    left_ -= kStride * static_cast<std::ptrdiff_t>(takeLeft);
-    right_ -= kStride * static_cast<std::ptrdiff_t>(!takeLeft);
-    out_ -= kStride;
+    const Register next = V::load(chosen(takeLeft, left_ - kStride<V>, right_ - kStride<V>));
+    left_ -= kStride<V> * static_cast<std::ptrdiff_t>(takeLeft);
+    right_ -= kStride<V> * static_cast<std::ptrdiff_t>(!takeLeft);
+    out_ -= kStride<V>;
     writeLargest(next, out_);
   }
 
@@ -215,13 +218,11 @@ class BackMerge {
   [[nodiscard]] std::int64_t* written() const { return out_; }
 
  private:
-  static constexpr auto kStride = static_cast<std::ptrdiff_t>(kLanes);
-
   // Merges `next`, ascending, with the held register and writes the largest elements to `to`.
   void writeLargest(Register next, std::int64_t* to) {
-    const typename V::Halves halves = V::stepHalves(smallest_, next);
-    V::store(to, sortBitonic<V, true>(halves.largest));
-    smallest_ = sortBitonic<V, false>(halves.smallest);
+    const Halves<V> halves = V::stepHalves(smallest_, next);
+    V::store(to, V::template sortBitonic<true>(halves.largest));
+    smallest_ = V::template sortBitonic<false>(halves.smallest);
   }
 
   const std::int64_t* left_;
@@ -235,7 +236,7 @@ class BackMerge {
 // step without meeting. Then the back merge hands its held register back and the front merge
 // finishes the middle: the elements held are the smallest of what the back merge read, so they
 // are the first elements of what it read of each run, and the front merge has them as unread.
-template <typename V>
+template <StepLanes V>
 class TwoEndedVectorMerge {
  public:
   static constexpr std::size_t kLanes = V::kLanes;
@@ -278,4 +279,4 @@ class TwoEndedVectorMerge {
   const std::int64_t* rightEnd_;
 };
 
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

@@ -10,19 +10,20 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace tris::detail {
+#include "lanes_contract.h"
 
-template <typename V>
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
+#endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
+
+template <PairSortingLanes V>
 struct WideLanes {
   static constexpr std::size_t kLanes = 2 * V::kLanes;
 
   struct Register {
     typename V::Register part[2];  // NOLINT(*-avoid-c-arrays): std::array would drop the attributes
-  };
-
-  struct Halves {
-    Register smallest;
-    Register largest;
   };
 
   static Register load(const std::int64_t* from) { return {{V::load(from), V::load(from + V::kLanes)}}; }
@@ -49,9 +50,9 @@ struct WideLanes {
 
   // Lane i of `descending` meets lane i of `ascending`: register r of one meets register r of
   // the other.
-  static Halves stepHalves(const Register& descending, const Register& ascending) {
-    const typename V::Halves low = V::stepHalves(descending.part[0], ascending.part[0]);
-    const typename V::Halves high = V::stepHalves(descending.part[1], ascending.part[1]);
+  static Halves<WideLanes> stepHalves(const Register& descending, const Register& ascending) {
+    const Halves<V> low = V::stepHalves(descending.part[0], ascending.part[0]);
+    const Halves<V> high = V::stepHalves(descending.part[1], ascending.part[1]);
     return {{{low.smallest, high.smallest}}, {{low.largest, high.largest}}};
   }
 
@@ -63,4 +64,4 @@ struct WideLanes {
   }
 };
 
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

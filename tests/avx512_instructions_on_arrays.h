@@ -13,7 +13,7 @@
 
 namespace {
 
-namespace avx512 = tris::detail::avx512;
+namespace kernel = tris::detail::TRIS_KERNEL_NAMESPACE;
 
 Lanes8 lanesOf(__m512i values) {
   Lanes8 lanes{};
@@ -22,16 +22,16 @@ Lanes8 lanesOf(__m512i values) {
 }
 
 Lanes8 maskLoaduOnArrays(const Lanes8& fallback, std::uint8_t mask, const std::int64_t* from) {
-  return lanesOf(avx512::maskLoadu(_mm512_loadu_si512(fallback.data()), mask, from));
+  return lanesOf(kernel::maskLoadu(_mm512_loadu_si512(fallback.data()), mask, from));
 }
 
 void maskStoreuOnArrays(std::int64_t* to, std::uint8_t mask, const Lanes8& values) {
-  avx512::maskStoreu(to, mask, _mm512_loadu_si512(values.data()));
+  kernel::maskStoreu(to, mask, _mm512_loadu_si512(values.data()));
 }
 
 template <int Order>
 Lanes8 shuffleOnArrays(const Lanes8& values) {
-  return lanesOf(avx512::shuffleEpi32<Order>(_mm512_loadu_si512(values.data())));
+  return lanesOf(kernel::shuffleEpi32<Order>(_mm512_loadu_si512(values.data())));
 }
 
 // The shuffle for every immediate, indexed by it.

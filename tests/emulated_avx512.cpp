@@ -2,13 +2,26 @@
 
 #include <utility>
 
-#define TRIS_EMULATED_AVX512
+#include "vector_kernel_prelude.h"
+
+// SIMDe's portable AVX-512, or, in a build for a processor with AVX-512, the processor's own.
+#if defined(__AVX512F__)
+#include <immintrin.h>
+#else
+#define SIMDE_ENABLE_NATIVE_ALIASES
+#include <simde/x86/avx512.h>
+#define TRIS_AVX512_ON_SIMDE 1
+#endif
+
+#define TRIS_KERNEL_NAMESPACE emulated_avx512
 #include "avx512_lanes.h"
-#include "vector_merge.h"
+#include "vector_merge_forms.h"
 
 void mergeEmulatedAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                          std::int64_t* out) {
-  tris::detail::mergeInLanes<tris::detail::Avx512Lanes>(left, n1, right, n2, out);
+  using tris::detail::emulated_avx512::Avx512Lanes;
+  static_assert(tris::detail::KernelLanes<Avx512Lanes>);
+  tris::detail::emulated_avx512::mergeInLanes<Avx512Lanes>(left, n1, right, n2, out);
 }
 
 bool emulatedAvx512OnSimde() { return TRIS_AVX512_ON_SIMDE != 0; }

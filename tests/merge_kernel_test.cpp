@@ -20,7 +20,7 @@
 #include "emulated_avx512.h"
 #include "guard_pages.h"
 #include "guarded_array.h"
-#include "merge_kernels.h"
+#include "kernel_table.h"
 #include "shorter_form.h"
 #include "split_search.h"
 
@@ -203,11 +203,6 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
                 << '\n';
       return;
     }
-    if (!kernel->built()) {
-      GTEST_SKIP() << "the " << kernel->name
-                   << " kernel is not built in: the vector kernels are built for x86-64, "
-                   << "by GCC and Clang, unless TRIS_VECTOR_MERGE is OFF";
-    }
     if (!runsHere(*kernel)) {
       const Requirement* const requirement = requirementOf(kernel->name);
       GTEST_SKIP() << "the " << kernel->name << " kernel needs "
@@ -344,13 +339,24 @@ const ChoiceCase kChoiceCases[] = {
 };
 
 // The library's choice for every kind of processor, on every machine: a row of its table out of
-// place, a kernel that asks for the wrong feature or a built kernel said not to be built shows
-// here whatever this processor offers.
+// place or missing, or a kernel that asks for the wrong feature, shows here whatever this
+// processor offers.
 TEST(KernelChoice, LongMergesTakeTheKernelThatEachProcessorPrefers) {
   for (const ChoiceCase& choice : kChoiceCases) {
     const std::string_view expected = kVectorKernelsBuilt ? choice.kernel : "scalar";
     EXPECT_EQ(preferredKernel(featuresOf(choice.report)).name, expected) << choice.processor;
   }
+}
+
+// The table holds every kernel that this build holds, in the order of preference, and no other.
+TEST(KernelChoice, TheTableHoldsTheKernelsOfThisBuild) {
+  std::vector<std::string_view> names(kMergeKernels.size());
+  std::transform(kMergeKernels.begin(), kMergeKernels.end(), names.begin(),
+                 [](const MergeKernel& kernel) { return kernel.name; });
+  const std::vector<std::string_view> expected =
+      kVectorKernelsBuilt ? std::vector<std::string_view>{"avx512", "avx2", "scalar"}
+                          : std::vector<std::string_view>{"scalar"};
+  EXPECT_EQ(names, expected);
 }
 
 // What the compiler's run-time library reads of AVX2 and AVX-512, or why it could not be asked.

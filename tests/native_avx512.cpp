@@ -6,14 +6,15 @@
 #include <cstdint>
 #include <utility>
 
+#include "compiler.h"
 #include "emulated_avx512.h"
-#include "x86_vector_build.h"
 
-#if TRIS_X86_VECTOR_KERNELS
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
 #include "vector_kernel_prelude.h"
 
+#define TRIS_KERNEL_NAMESPACE avx512
 TRIS_BEGIN_TARGET("avx512f")
 #include "avx512_lanes.h"
 

@@ -5,15 +5,33 @@
 #include <cstdint>
 #include <string_view>
 
+#include "compiler.h"
+#include "merge_bounds.h"
 #include "merge_scalar.h"
-#include "vector_kernels.h"
+#include "processor_features.h"
 
 // The merge kernels of the merge sort, in one table that the run-time choice, the tests, the
 // fuzzer and the benchmark all read. Each kernel merges two sorted runs, read from a merge's two
 // heap blocks, into the array: the result is the front-to-back merge's, element for element. None
 // reads outside its two runs, none writes outside its output, and none takes memory of its own.
+// The table holds the kernels that this build holds, and no other.
 
 namespace tris::detail {
+
+#if TRIS_X86_VECTOR_KERNELS
+// The vector kernels, each the merge of vector_merge_forms.h over its instruction set's lanes,
+// compiled in a namespace of that set's own (merge_avx512.cpp, merge_avx2.cpp). Each merges
+// left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, and requires that its
+// instruction set runs here.
+namespace avx512 {  // AVX-512 (its foundation, F, alone): eight elements in a 512-bit register
+void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+           std::int64_t* out);
+}  // namespace avx512
+namespace avx2 {  // four elements in a 256-bit register
+void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
+           std::int64_t* out);
+}  // namespace avx2
+#endif
 
 using MergeFunction = void (*)(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                std::size_t n2, std::int64_t* out);
@@ -21,28 +39,28 @@ using MergeFunction = void (*)(const std::int64_t* left, std::size_t n1, const s
 struct MergeKernel {
   std::string_view name;
   MergeFunction merge;
-  bool (*built)() noexcept;                                      // whether this build of the library holds it
   bool (*runsWith)(const ProcessorFeatures& features) noexcept;  // whether a processor with them runs it
 };
 
-// Every kernel, the one that long merges prefer first. The scalar kernel, last, serves every
-// length, every processor and every build.
-inline constexpr std::array<MergeKernel, 3> kMergeKernels = {{
-    {"avx512", mergeAvx512, avx512KernelBuilt,
-     [](const ProcessorFeatures& features) noexcept { return features.avx512f; }},
-    {"avx2", mergeAvx2, avx2KernelBuilt,
-     [](const ProcessorFeatures& features) noexcept { return features.avx2; }},
-    {"scalar", mergeScalar, []() noexcept { return true; },
-     [](const ProcessorFeatures&) noexcept { return true; }},
-}};
+// Every kernel of this build, the one that long merges prefer first. The scalar kernel, last,
+// serves every length, every processor and every build.
+inline constexpr std::array kMergeKernels = {
+#if TRIS_X86_VECTOR_KERNELS
+    MergeKernel{"avx512", avx512::merge,
+                [](const ProcessorFeatures& features) noexcept { return features.avx512f; }},
+    MergeKernel{"avx2", avx2::merge,
+                [](const ProcessorFeatures& features) noexcept { return features.avx2; }},
+#endif
+    MergeKernel{"scalar", mergeScalar, [](const ProcessorFeatures& /*features*/) noexcept { return true; }},
+};
 
 inline constexpr const MergeKernel& kScalarKernel = kMergeKernels.back();
 
 // The kernel that long merges take on a processor with the given features: the first of the
-// table that is built in and runs there.
+// table that runs there.
 inline const MergeKernel& preferredKernel(const ProcessorFeatures& features) noexcept {
   for (const MergeKernel& kernel : kMergeKernels) {
-    if (kernel.built() && kernel.runsWith(features)) {
+    if (kernel.runsWith(features)) {
       return kernel;
     }
   }
@@ -56,15 +74,8 @@ inline const ProcessorFeatures& thisProcessor() noexcept {
   return features;
 }
 
-// Whether the kernel is built in and runs on this processor.
-inline bool runsHere(const MergeKernel& kernel) noexcept {
-  return kernel.built() && kernel.runsWith(thisProcessor());
-}
-
-// Merges of at least this many elements in all go to the best kernel that runs here. Shorter
-// ones are those of the sort's short ranges, which it merges with code of its own; the merge
-// sort holds the two bounds together.
-inline constexpr std::size_t kVectorMergeThreshold = 17;
+// Whether the kernel runs on this processor.
+inline bool runsHere(const MergeKernel& kernel) noexcept { return kernel.runsWith(thisProcessor()); }
 
 // The kernel that merges n elements in all: for long merges the one this processor prefers,
 // chosen once, for the others the scalar one.

@@ -1,14 +1,12 @@
-#include "vector_kernels.h"
+#include "processor_features.h"
 
-#include "merge_scalar.h"
-#include "x86_vector_build.h"
+#include "compiler.h"
 
 #if TRIS_X86_VECTOR_KERNELS
 #include <cpuid.h>
 #endif
 
-// Whether each vector kernel is built in, and what this processor and its system offer them.
-// Where the kernels are not built, their merges are the scalar kernel's, never chosen.
+// What this processor and its system offer the vector kernels, where the build holds them.
 
 namespace tris::detail {
 
@@ -29,10 +27,6 @@ ProcessorFeatures featuresOf(const CpuidReport& report) noexcept {
   return {has(report.leaf7Ebx, kAvx2) && has(saved, kYmmState),
           has(report.leaf7Ebx, kAvx512f) && has(saved, kZmmState)};
 }
-
-bool avx2KernelBuilt() noexcept { return TRIS_X86_VECTOR_KERNELS != 0; }
-
-bool avx512KernelBuilt() noexcept { return TRIS_X86_VECTOR_KERNELS != 0; }
 
 #if TRIS_X86_VECTOR_KERNELS
 
@@ -60,16 +54,6 @@ CpuidReport readCpuidReport() noexcept {
 #else
 
 CpuidReport readCpuidReport() noexcept { return {}; }
-
-void mergeAvx2(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-               std::int64_t* out) {
-  mergeScalar(left, n1, right, n2, out);
-}
-
-void mergeAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-                 std::int64_t* out) {
-  mergeScalar(left, n1, right, n2, out);
-}
 
 #endif
 

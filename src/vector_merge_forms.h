@@ -2,17 +2,17 @@
 
 // The vector merge kernel over a lanes type V: its forms (networks for short runs, steps from the
 // front, from both ends, and in parts side by side) and the choice among them. Each instruction
-// set's kernel is one instantiation, made inside its target region (merge_avx2.cpp,
-// merge_avx512.cpp). Every function here is a template over V, so that each instruction set's
-// instantiations are its own.
+// set's kernel is one instantiation, made inside its target region and in its own namespace
+// (merge_avx2.cpp, merge_avx512.cpp).
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <utility>
 
+#include "lanes_contract.h"
+#include "merge_bounds.h"
 #include "merge_scalar.h"
 #include "split_search.h"
 #include "unchecked_steps.h"
@@ -20,10 +20,14 @@
 #include "vector_step_merges.h"
 #include "wide_lanes.h"
 
-namespace tris::detail {
+#ifndef TRIS_KERNEL_NAMESPACE
+#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
+#endif
+
+namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // A part of a merge: runs that merge into out independently of the other parts.
-template <typename V>
+template <StepLanes V>
 struct MergePart {
   const std::int64_t* left;
   std::size_t n1;
@@ -112,35 +116,47 @@ void mergeFromBothEnds(const MergePart<V>& part) {
 }
 
 // The lanes that V's step merges take: V::kRegistersPerStep of its registers at a time, one or two.
-template <typename V>
-requires(V::kRegistersPerStep == 1 ||
-         V::kRegistersPerStep ==
-             2) using StepLanes = std::conditional_t<V::kRegistersPerStep == 1, V, WideLanes<V>>;
+template <KernelLanes V>
+struct StepLanesOf {
+  using Type = V;
+};
+
+template <KernelLanes V>
+requires(V::kRegistersPerStep == 2) struct StepLanesOf<V> {
+  using Type = WideLanes<V>;
+};
+
+template <KernelLanes V>
+using LanesPerStep = typename StepLanesOf<V>::Type;
 
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
-// Runs of up to 16 elements each, as the sort's shortest long merges have, and of up to 32 are
-// merged by a network, whose comparisons do not wait on one another; a network for longer runs
-// no longer fits in the registers. A merge from the front alone serves the other merges below
-// kBothEndsFrom elements, where the set-up of a second chain costs more than it brings, and runs
-// too short to meet from both ends; one from both ends serves the others up to kThreePartsFrom;
-// above, three parts from the front, whose split searches then cost little. More chains than
-// three cost more than they bring, as their pointers no longer fit in the registers.
-// docs/design.md gives the measurements behind the bounds.
-template <typename V>
+// Runs of up to kShortRange elements each, as the sort's shortest long merges have (those of the
+// halves of ranges of up to twice that), and of up to twice as many, those of the next level up,
+// are merged by a network, whose comparisons do not wait on one another; a network for longer
+// runs no longer fits in the registers. A merge from the front alone serves the other merges
+// below kBothEndsFrom elements, where the set-up of a second chain costs more than it brings,
+// and runs too short to meet from both ends; one from both ends serves the others up to
+// kThreePartsFrom; above, three parts from the front, whose split searches then cost little.
+// More chains than three cost more than they bring, as their pointers no longer fit in the
+// registers. docs/design.md gives the measurements behind the bounds.
+template <KernelLanes V>
 void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                   std::int64_t* out) {
-  using ShortRunsNetwork = NetworkMerge<V, 2 * 16 / V::kLanes>;
-  using LongRunsNetwork = NetworkMerge<V, 2 * 32 / V::kLanes>;
+  using ShortRunsNetwork = NetworkMerge<V, 2 * kShortRange / V::kLanes>;
+  using LongRunsNetwork = NetworkMerge<V, 2 * (2 * kShortRange) / V::kLanes>;
+  static_assert(ShortRunsNetwork::kRunCapacity == kShortRange &&
+                LongRunsNetwork::kRunCapacity == 2 * kShortRange);
+  static_assert(StepLanes<LanesPerStep<V>>);
   constexpr std::size_t kBothEndsFrom = 96;
   constexpr std::size_t kThreePartsFrom = 2048;
-  const MergePart<StepLanes<V>> whole{left, n1, right, n2, out};
+  const MergePart<LanesPerStep<V>> whole{left, n1, right, n2, out};
   if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {
     ShortRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 <= LongRunsNetwork::kRunCapacity && n2 <= LongRunsNetwork::kRunCapacity) {
     LongRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 + n2 >= kThreePartsFrom) {
-    mergeInParts<StepLanes<V>, 3>(whole);
+    mergeInParts<LanesPerStep<V>, 3>(whole);
   } else if (n1 + n2 >= kBothEndsFrom && whole.fitsTwoEndedMerge()) {
     mergeFromBothEnds(whole);
   } else {
@@ -148,4 +164,4 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
   }
 }
 
-}  // namespace tris::detail
+}  // namespace tris::detail::TRIS_KERNEL_NAMESPACE

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+// The bounds at which the merge sort's ways of working change, which the sort, the choice of
+// merge kernel and the vector kernels' networks must agree on.
+
+namespace tris::detail {
+
+// Ranges of at most this many elements the merge sort sorts by code of its own, which merges
+// their runs itself; a longer range is split at its middle and its halves merged by a kernel.
+inline constexpr std::size_t kShortRange = 16;
+
+// Merges of at least this many elements in all are those of ranges longer than a short range,
+// which go to the best kernel that runs here.
+inline constexpr std::size_t kVectorMergeThreshold = kShortRange + 1;
+
+}  // namespace tris::detail
