@@ -1,8 +1,9 @@
 #pragma once
 
-// The AVX-512 lanes' own instructions (tris::detail::avx512) applied to arrays of lanes, for the
-// build of the lanes that the including source has read before: SIMDe's or the processor's. The
-// including source gathers them into an Avx512Instructions, outside any target region.
+// The AVX-512 lanes' own instructions, those of the namespace that the including source names
+// (TRIS_KERNEL_NAMESPACE), applied to arrays of lanes, for the build of the lanes that it has
+// read before: SIMDe's or the processor's. The including source gathers them into an
+// Avx512Instructions, outside any target region.
 
 #include <array>
 #include <cstddef>
