@@ -3,11 +3,20 @@
 include(CMakePackageConfigHelpers)
 
 set(TRIS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tris)
+# Each kind of library has its own targets file, so that the static and the shared one can be
+# installed side by side, as Debian's libtris-dev holds them; trisConfig.cmake picks one. A static
+# library's targets go with it, in its own component.
+if(TRIS_ARCHIVE_COMPONENT STREQUAL "static")
+  set(TRIS_INSTALLED_KIND static)
+else()
+  set(TRIS_INSTALLED_KIND shared)
+endif()
 install(
   EXPORT trisTargets
   NAMESPACE tris::
+  FILE tris-${TRIS_INSTALLED_KIND}-targets.cmake
   DESTINATION ${TRIS_CMAKE_DIR}
-  COMPONENT dev)
+  COMPONENT ${TRIS_ARCHIVE_COMPONENT})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/trisConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/trisConfig.cmake INSTALL_DESTINATION ${TRIS_CMAKE_DIR})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/trisConfigVersion.cmake
@@ -15,10 +24,29 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/trisConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/trisConfig.cmake ${PROJECT_BINARY_DIR}/trisConfigVersion.cmake
         DESTINATION ${TRIS_CMAKE_DIR} COMPONENT dev)
 
-# The pkg-config file finds the prefix from where it lies, so that any install prefix works.
+# The pkg-config file names the prefix that it is installed under, so that pkg-config prints
+# plain paths, or none under /usr, as for Debian's own libraries; it is written at install time,
+# which alone knows the prefix (cmake --install --prefix). CPack's tarball may be unpacked under
+# any folder: there the file finds the prefix from where it lies. A static link by another
+# driver than the C++ compiler's needs the C++ runtime, which Libs.private names as this
+# compiler links it (its C++ and maths libraries).
+set(TRIS_PC_RUNTIME_LIBRARIES "")
+foreach(library IN LISTS CMAKE_CXX_IMPLICIT_LINK_LIBRARIES)
+  if(library MATCHES "^(stdc\\+\\+|c\\+\\+|c\\+\\+abi|m)$")
+    string(APPEND TRIS_PC_RUNTIME_LIBRARIES " -l${library}")
+  endif()
+endforeach()
+string(STRIP "${TRIS_PC_RUNTIME_LIBRARIES}" TRIS_PC_RUNTIME_LIBRARIES)
 file(RELATIVE_PATH TRIS_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/tris.pc.in ${PROJECT_BINARY_DIR}/tris.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/tris.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+string(REGEX REPLACE "/$" "" TRIS_PC_TO_PREFIX "${TRIS_PC_TO_PREFIX}")
+set(TRIS_PC_PREFIX @TRIS_PC_PREFIX@)  # left for install time
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tris.pc.in ${PROJECT_BINARY_DIR}/tris.pc.in @ONLY)
+install(
+  CODE "set(TRIS_PC_TO_PREFIX \"${TRIS_PC_TO_PREFIX}\")
+set(TRIS_PC_TEMPLATE \"${PROJECT_BINARY_DIR}/tris.pc.in\")
+set(TRIS_PC_DESTINATION \"${CMAKE_INSTALL_LIBDIR}/pkgconfig\")"
+  COMPONENT dev)
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/InstallPkgConfig.cmake COMPONENT dev)
 
 # The man page goes in compressed, as man pages are, by gzip -n (no time stamp, so the same page
 # gives the same bytes); without gzip it goes in as it is, which man reads as well.
