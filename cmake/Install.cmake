@@ -6,15 +6,10 @@ set(TRIS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/tris)
 # Each kind of library has its own targets file, so that the static and the shared one can be
 # installed side by side, as Debian's libtris-dev holds them; trisConfig.cmake picks one. A static
 # library's targets go with it, in its own component.
-if(TRIS_ARCHIVE_COMPONENT STREQUAL "static")
-  set(TRIS_INSTALLED_KIND static)
-else()
-  set(TRIS_INSTALLED_KIND shared)
-endif()
 install(
   EXPORT trisTargets
   NAMESPACE tris::
-  FILE tris-${TRIS_INSTALLED_KIND}-targets.cmake
+  FILE tris-${TRIS_LIBRARY_KIND}-targets.cmake
   DESTINATION ${TRIS_CMAKE_DIR}
   COMPONENT ${TRIS_ARCHIVE_COMPONENT})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/trisConfig.cmake.in
