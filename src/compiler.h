@@ -7,6 +7,8 @@
 // TRIS_PRAGMA(text) is `#pragma text`, for GCC and Clang (clang-cl too).
 // TRIS_UNROLL(count), on the line before a loop, asks the compiler to unroll it `count` times.
 // TRIS_ALWAYS_INLINE, before a function, has the function inlined into every caller.
+// TRIS_NEVER_INLINE, before a function, keeps it a function of its own, which a profiler can
+// name.
 // TRIS_BEGIN_TARGET("features") ... TRIS_END_TARGET compiles every function defined between them
 // for the given instruction set extensions, e.g. "avx2": a kernel's lanes type and the templates
 // of the vector merge that it instantiates, so that all of them inline into one another. The
@@ -21,10 +23,12 @@
 #define TRIS_PRAGMA(text) _Pragma(#text)
 #define TRIS_UNROLL(count) TRIS_PRAGMA(GCC unroll count)
 #define TRIS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#define TRIS_NEVER_INLINE [[gnu::noinline]]
 #else
 #define TRIS_PRAGMA(text)
 #define TRIS_UNROLL(count)
 #define TRIS_ALWAYS_INLINE inline
+#define TRIS_NEVER_INLINE
 #endif
 
 #if defined(__clang__)

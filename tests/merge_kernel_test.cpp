@@ -330,6 +330,7 @@ const ChoiceCase kChoiceCases[] = {
     {"AVX-512F and AVX2, the ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, kYmmSaved}, "avx2"},
     {"AVX-512F and AVX2, the Hi16_ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, 0x67}, "avx2"},
     {"AVX-512F and AVX2, the mask state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xc7}, "avx2"},
+    {"AVX-512F and AVX2, the ZMM_Hi256 state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xa7}, "avx2"},
     {"AVX-512F and AVX2, the ZMM state but not the YMM state saved",
      {kOsxsave, kAvx2 | kAvx512f, 0xe3},
      "scalar"},
