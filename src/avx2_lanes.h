@@ -2,7 +2,7 @@
 
 // The AVX2 lanes of the vector merge kernel: four elements in a 256-bit register, and the
 // operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
-// ask of a lanes type. Included by merge_avx2.cpp alone, inside its AVX2 target region.
+// ask of a lanes type. Included by avx2_kernel.cpp alone, inside its AVX2 target region.
 
 #include <immintrin.h>
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "lanes_contract.h"
+#include "vector_contract.h"
 #include "vector_register_sort.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE

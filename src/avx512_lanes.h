@@ -4,7 +4,7 @@
 // operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
 // ask of a lanes type. They take AVX-512's foundation (F) alone: its 64-bit minimum and maximum,
 // its blends under an immediate mask and its masked loads and stores are all the kernel needs.
-// Included by the kernel's source, merge_avx512.cpp, inside its AVX-512 target region, and by the
+// Included by the kernel's source, avx512_kernel.cpp, inside its AVX-512 target region, and by the
 // tests' builds of the same lanes.
 //
 // Built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, on a processor or in a build
@@ -23,7 +23,7 @@
 #include <limits>
 
 #include "avx512_instructions.h"
-#include "lanes_contract.h"
+#include "vector_contract.h"
 #include "vector_register_sort.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE

@@ -13,7 +13,7 @@
 // for the given instruction set extensions, e.g. "avx2": a kernel's lanes type and the templates
 // of the vector merge that it instantiates, so that all of them inline into one another. The
 // rest of the program, the standard library's templates included (their headers are read
-// before the region opens, by vector_kernel_prelude.h), stays compiled for the baseline
+// before the region opens, by vector_prelude.h), stays compiled for the baseline
 // processor, and runs on any.
 // TRIS_X86_VECTOR_KERNELS is 1 where the library's build holds the vector kernels: x86-64, by
 // GCC or Clang (MinGW's included), which take target regions, unless TRIS_NO_VECTOR_MERGE is

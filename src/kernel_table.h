@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "compiler.h"
-#include "merge_bounds.h"
-#include "merge_scalar.h"
-#include "processor_features.h"
+#include "kernel_features.h"
+#include "kernel_scalar.h"
+#include "sort_bounds.h"
 
 // The merge kernels of the merge sort, in one table that the run-time choice, the tests, the
 // fuzzer and the benchmark all read. Each kernel merges two sorted runs, read from a merge's two
@@ -20,7 +20,7 @@ namespace tris::detail {
 
 #if TRIS_X86_VECTOR_KERNELS
 // The vector kernels, each the merge of vector_merge_forms.h over its instruction set's lanes,
-// compiled in a namespace of that set's own (merge_avx512.cpp, merge_avx2.cpp). Each merges
+// compiled in a namespace of that set's own (avx512_kernel.cpp, avx2_kernel.cpp). Each merges
 // left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, and requires that its
 // instruction set runs here.
 namespace avx512 {  // AVX-512 (its foundation, F, alone): eight elements in a 512-bit register

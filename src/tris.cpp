@@ -8,11 +8,11 @@
 #include <string>
 #include <utility>
 
-#include "block_writer.h"
 #include "compiler.h"
-#include "merge_sort.h"
-#include "merge_step.h"
-#include "trace_text.h"
+#include "sort_merge_step.h"
+#include "sort_recursion.h"
+#include "text_block_writer.h"
+#include "text_trace.h"
 
 namespace {
 

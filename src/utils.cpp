@@ -6,7 +6,7 @@
 #include <iostream>
 #include <ostream>
 
-#include "block_writer.h"
+#include "text_block_writer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The vector merge kernel over a lanes type V: its forms (networks for short runs, steps from the
 // front, from both ends, and in parts side by side) and the choice among them. Each instruction
 // set's kernel is one instantiation, made inside its target region and in its own namespace
-// (merge_avx2.cpp, merge_avx512.cpp).
+// (avx2_kernel.cpp, avx512_kernel.cpp).
 
 #include <algorithm>
 #include <array>
@@ -11,14 +11,14 @@
 #include <cstdint>
 #include <utility>
 
-#include "lanes_contract.h"
-#include "merge_bounds.h"
-#include "merge_scalar.h"
-#include "split_search.h"
-#include "unchecked_steps.h"
+#include "kernel_scalar.h"
+#include "kernel_split_search.h"
+#include "kernel_unchecked_steps.h"
+#include "sort_bounds.h"
+#include "vector_contract.h"
 #include "vector_networks.h"
 #include "vector_step_merges.h"
-#include "wide_lanes.h"
+#include "vector_wide_lanes.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE
 #error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"

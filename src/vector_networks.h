@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "compiler.h"
-#include "lanes_contract.h"
+#include "vector_contract.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE
 #error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"

@@ -11,8 +11,8 @@
 #include <limits>
 
 #include "compiler.h"
-#include "lanes_contract.h"
-#include "split_search.h"
+#include "kernel_split_search.h"
+#include "vector_contract.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE
 #error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vector_kernel_prelude.h"
+#include "vector_prelude.h"
 
 // SIMDe's portable AVX-512, or, in a build for a processor with AVX-512, the processor's own.
 #if defined(__AVX512F__)

@@ -20,9 +20,9 @@
 #include "emulated_avx512.h"
 #include "guard_pages.h"
 #include "guarded_array.h"
+#include "kernel_split_search.h"
 #include "kernel_table.h"
 #include "shorter_form.h"
-#include "split_search.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
 
-#include "vector_kernel_prelude.h"
+#include "vector_prelude.h"
 
 #define TRIS_KERNEL_NAMESPACE avx512
 TRIS_BEGIN_TARGET("avx512f")

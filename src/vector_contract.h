@@ -6,7 +6,7 @@
 
 // What the vector merge kernel's templates ask of a lanes type V: a register of V::kLanes 64-bit
 // elements and the operations on it that one instruction set gives (avx2_lanes.h,
-// avx512_lanes.h, wide_lanes.h). Each kernel's source asserts that its lanes meet the contract
+// avx512_lanes.h, vector_wide_lanes.h). Each kernel's source asserts that its lanes meet the contract
 // where it instantiates them; the templates name what they ask of V.
 
 namespace tris::detail {
@@ -46,7 +46,7 @@ concept NetworkLanes = StepLanes<V> &&
   V::exchange(low, high);
 };
 
-// What a lanes type of two registers of V (wide_lanes.h) asks of V besides: the sort of a
+// What a lanes type of two registers of V (vector_wide_lanes.h) asks of V besides: the sort of a
 // bitonic sequence that two registers hold.
 template <typename V>
 concept PairSortingLanes = StepLanes<V> && requires(typename V::Register& low, typename V::Register& high) {

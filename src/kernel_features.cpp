@@ -1,4 +1,4 @@
-#include "processor_features.h"
+#include "kernel_features.h"
 
 #include "compiler.h"
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lanes_contract.h"
+#include "vector_contract.h"
 
 #ifndef TRIS_KERNEL_NAMESPACE
 #error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"

@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "compiler.h"
-#include "lanes_contract.h"
-#include "merge_bounds.h"
-#include "merge_scalar.h"
-#include "split_search.h"
+#include "kernel_scalar.h"
+#include "kernel_split_search.h"
+#include "sort_bounds.h"
+#include "vector_contract.h"

@@ -1,8 +1,8 @@
-#include "merge_scalar.h"
+#include "kernel_scalar.h"
 
-#include "split_search.h"
-#include "two_ended_merge.h"
-#include "unchecked_steps.h"
+#include "kernel_split_search.h"
+#include "kernel_two_ended_merge.h"
+#include "kernel_unchecked_steps.h"
 
 namespace tris::detail {
 

@@ -1,4 +1,4 @@
-#include "split_search.h"
+#include "kernel_split_search.h"
 
 #include <algorithm>
 

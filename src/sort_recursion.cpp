@@ -1,17 +1,17 @@
-#include "merge_sort.h"
+#include "sort_recursion.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "block_writer.h"
 #include "compiler.h"
 #include "kernel_table.h"
-#include "merge_bounds.h"
-#include "merge_step.h"
-#include "trace_text.h"
-#include "two_ended_merge.h"
+#include "kernel_two_ended_merge.h"
+#include "sort_bounds.h"
+#include "sort_merge_step.h"
+#include "text_block_writer.h"
+#include "text_trace.h"
 
 // The merge sort's recursion. A long range is split at its middle and its halves merged by the
 // merge step; a short one is sorted by the same recursion unfolded at compile time, and its whole

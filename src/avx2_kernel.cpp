@@ -8,7 +8,7 @@
 #include <immintrin.h>
 
 #include "kernel_table.h"
-#include "vector_kernel_prelude.h"
+#include "vector_prelude.h"
 
 #define TRIS_KERNEL_NAMESPACE avx2
 TRIS_BEGIN_TARGET("avx2")

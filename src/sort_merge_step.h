@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "block_writer.h"
 #include "kernel_table.h"
-#include "trace_text.h"
+#include "text_block_writer.h"
+#include "text_trace.h"
 
 // The merge step: its two heap blocks, obtained, filled with the copies of the runs, and merged
 // back into the array, or copied back as they are when one run lies wholly before the other.

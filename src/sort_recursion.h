@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "block_writer.h"
+#include "text_block_writer.h"
 
 // The merge sort's recursion, and the hand-over of its trace to the caller's stream.
 
