@@ -13,10 +13,6 @@
 #include "vector_contract.h"
 #include "vector_register_sort.h"
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 struct Avx2Lanes {

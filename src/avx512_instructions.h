@@ -15,10 +15,6 @@
 
 #include "compiler.h"
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 #if TRIS_AVX512_ON_SIMDE

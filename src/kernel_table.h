@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "compiler.h"
+#include "kernel_entries.h"
 #include "kernel_features.h"
 #include "kernel_scalar.h"
 #include "sort_bounds.h"
@@ -17,24 +18,6 @@
 // The table holds the kernels that this build holds, and no other.
 
 namespace tris::detail {
-
-#if TRIS_X86_VECTOR_KERNELS
-// The vector kernels, each the merge of vector_merge_forms.h over its instruction set's lanes,
-// compiled in a namespace of that set's own (avx512_kernel.cpp, avx2_kernel.cpp). Each merges
-// left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, and requires that its
-// instruction set runs here.
-namespace avx512 {  // AVX-512 (its foundation, F, alone): eight elements in a 512-bit register
-void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-           std::int64_t* out);
-}  // namespace avx512
-namespace avx2 {  // four elements in a 256-bit register
-void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-           std::int64_t* out);
-}  // namespace avx2
-#endif
-
-using MergeFunction = void (*)(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
-                               std::size_t n2, std::int64_t* out);
 
 struct MergeKernel {
   std::string_view name;

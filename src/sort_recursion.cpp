@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "compiler.h"
-#include "kernel_table.h"
 #include "kernel_two_ended_merge.h"
 #include "sort_bounds.h"
 #include "sort_merge_step.h"

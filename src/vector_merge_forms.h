@@ -20,10 +20,6 @@
 #include "vector_step_merges.h"
 #include "vector_wide_lanes.h"
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // A part of a merge: runs that merge into out independently of the other parts.

@@ -9,10 +9,6 @@
 #include "compiler.h"
 #include "vector_contract.h"
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // A merge of two runs of at most Registers * V::kLanes / 2 elements each, as one bitonic merge

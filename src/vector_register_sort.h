@@ -7,10 +7,6 @@
 #include <cstddef>
 #include <utility>
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // Sorts the lanes of a register that holds a bitonic sequence (one that rises then falls, or

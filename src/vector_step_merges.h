@@ -14,10 +14,6 @@
 #include "kernel_split_search.h"
 #include "vector_contract.h"
 
-#ifndef TRIS_KERNEL_NAMESPACE
-#error "a vector kernel's header: read in a kernel's source, which names TRIS_KERNEL_NAMESPACE"
-#endif
-
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 // `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn

@@ -13,15 +13,16 @@
 #define TRIS_AVX512_ON_SIMDE 1
 #endif
 
+// The AVX-512 kernel's lanes and templates, in a namespace of their own and with no target
+// region: the build's own flags serve.
 #define TRIS_KERNEL_NAMESPACE emulated_avx512
-#include "avx512_lanes.h"
-#include "vector_merge_forms.h"
+#define TRIS_KERNEL_LANES Avx512Lanes
+#define TRIS_KERNEL_LANES_HEADER "avx512_lanes.h"
+#include "vector_kernel.h"
 
 void mergeEmulatedAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                          std::int64_t* out) {
-  using tris::detail::emulated_avx512::Avx512Lanes;
-  static_assert(tris::detail::KernelLanes<Avx512Lanes>);
-  tris::detail::emulated_avx512::mergeInLanes<Avx512Lanes>(left, n1, right, n2, out);
+  tris::detail::emulated_avx512::merge(left, n1, right, n2, out);
 }
 
 bool emulatedAvx512OnSimde() { return TRIS_AVX512_ON_SIMDE != 0; }
