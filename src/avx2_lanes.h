@@ -19,7 +19,7 @@ struct Avx2Lanes {
   using Register = __m256i;
   static constexpr std::size_t kLanes = 4;
   // A step merge takes one register a step.
-  static constexpr std::size_t kRegistersPerStep = 1;
+  using LanesPerStep = Avx2Lanes;
 
   static Register load(const std::int64_t* from) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));

@@ -25,6 +25,7 @@
 #include "avx512_instructions.h"
 #include "vector_contract.h"
 #include "vector_register_sort.h"
+#include "vector_wide_lanes.h"
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
@@ -33,7 +34,7 @@ struct Avx512Lanes {
   static constexpr std::size_t kLanes = 8;
   // A step merge takes two registers a step: a step's chain of levels is long for one register's
   // worth, and the second register's exchanges do not wait on one another.
-  static constexpr std::size_t kRegistersPerStep = 2;
+  using LanesPerStep = WideLanes<Avx512Lanes>;
   using Mask = LaneMask;
 
   static Register load(const std::int64_t* from) { return _mm512_loadu_si512(from); }

@@ -54,12 +54,10 @@ concept PairSortingLanes = StepLanes<V> && requires(typename V::Register& low, t
   V::template sortBitonicPair<false>(low, high);
 };
 
-// An instruction set's lanes, as a kernel instantiates them: what the networks ask, and how many
-// registers a step of a merge takes, one, or two where V sorts a pair of registers.
+// An instruction set's lanes, as a kernel instantiates them: what the networks ask, and the lanes
+// that a step of a merge takes, V::LanesPerStep. That is V itself, or two of its registers at a
+// time (WideLanes<V>) where V sorts a pair of registers.
 template <typename V>
-concept KernelLanes = NetworkLanes<V> && requires {
-  requires std::same_as<decltype(V::kRegistersPerStep), const std::size_t>;
-  requires V::kRegistersPerStep == 1 || (V::kRegistersPerStep == 2 && PairSortingLanes<V>);
-};
+concept KernelLanes = NetworkLanes<V> && StepLanes<typename V::LanesPerStep>;
 
 }  // namespace tris::detail

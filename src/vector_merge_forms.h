@@ -18,7 +18,6 @@
 #include "vector_contract.h"
 #include "vector_networks.h"
 #include "vector_step_merges.h"
-#include "vector_wide_lanes.h"
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
@@ -111,20 +110,6 @@ void mergeFromBothEnds(const MergePart<V>& part) {
   merge.front().finish(pads);
 }
 
-// The lanes that V's step merges take: V::kRegistersPerStep of its registers at a time, one or two.
-template <KernelLanes V>
-struct StepLanesOf {
-  using Type = V;
-};
-
-template <KernelLanes V>
-requires(V::kRegistersPerStep == 2) struct StepLanesOf<V> {
-  using Type = WideLanes<V>;
-};
-
-template <KernelLanes V>
-using LanesPerStep = typename StepLanesOf<V>::Type;
-
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
 // Runs of up to kShortRange elements each, as the sort's shortest long merges have (those of the
@@ -143,16 +128,16 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
   using LongRunsNetwork = NetworkMerge<V, 2 * (2 * kShortRange) / V::kLanes>;
   static_assert(ShortRunsNetwork::kRunCapacity == kShortRange &&
                 LongRunsNetwork::kRunCapacity == 2 * kShortRange);
-  static_assert(StepLanes<LanesPerStep<V>>);
+  using Steps = typename V::LanesPerStep;
   constexpr std::size_t kBothEndsFrom = 96;
   constexpr std::size_t kThreePartsFrom = 2048;
-  const MergePart<LanesPerStep<V>> whole{left, n1, right, n2, out};
+  const MergePart<Steps> whole{left, n1, right, n2, out};
   if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {
     ShortRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 <= LongRunsNetwork::kRunCapacity && n2 <= LongRunsNetwork::kRunCapacity) {
     LongRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 + n2 >= kThreePartsFrom) {
-    mergeInParts<LanesPerStep<V>, 3>(whole);
+    mergeInParts<Steps, 3>(whole);
   } else if (n1 + n2 >= kBothEndsFrom && whole.fitsTwoEndedMerge()) {
     mergeFromBothEnds(whole);
   } else {

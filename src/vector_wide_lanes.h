@@ -14,8 +14,11 @@
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
-template <PairSortingLanes V>
+// V may be incomplete where WideLanes<V> is named (V names it as the lanes its steps take); the
+// contract is checked where the lanes are used.
+template <typename V>
 struct WideLanes {
+  static_assert(PairSortingLanes<V>);
   static constexpr std::size_t kLanes = 2 * V::kLanes;
 
   struct Register {
