@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "compiler.h"
 #include "vector_contract.h"
 #include "vector_register_sort.h"
 
@@ -108,10 +109,10 @@ struct Avx2Lanes {
     return lane % 2 == 0 ? _mm_cvtsi128_si64(half) : _mm_extract_epi64(half, 1);
   }
 
-  // `mask` itself, from where the compiler cannot see where it came from: an empty asm statement
-  // that may change it. A blend on it is then compiled as written.
+  // Returns `mask` unchanged, hidden from the optimiser, so that a blend on it is compiled as
+  // written.
   static Register hiddenMask(Register mask) {
-    __asm__("" : "+x"(mask));
+    TRIS_HIDE(mask, "x");
     return mask;
   }
 

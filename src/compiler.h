@@ -9,6 +9,9 @@
 // TRIS_ALWAYS_INLINE, before a function, has the function inlined into every caller.
 // TRIS_NEVER_INLINE, before a function, keeps it a function of its own, which a profiler can
 // name.
+// TRIS_HIDE(variable, "r" or "x") hides how the variable's value was made from the optimiser:
+// an empty asm statement that may change it, in a general ("r") or a vector ("x") register.
+// Code that uses the value is then compiled as written. It costs no instruction.
 // TRIS_BEGIN_TARGET("features") ... TRIS_END_TARGET compiles every function defined between them
 // for the given instruction set extensions, e.g. "avx2": a kernel's lanes type and the templates
 // of the vector merge that it instantiates, so that all of them inline into one another. The
@@ -24,11 +27,13 @@
 #define TRIS_UNROLL(count) TRIS_PRAGMA(GCC unroll count)
 #define TRIS_ALWAYS_INLINE [[gnu::always_inline]] inline
 #define TRIS_NEVER_INLINE [[gnu::noinline]]
+#define TRIS_HIDE(variable, kind) __asm__("" : "+" kind(variable))
 #else
 #define TRIS_PRAGMA(text)
 #define TRIS_UNROLL(count)
 #define TRIS_ALWAYS_INLINE inline
 #define TRIS_NEVER_INLINE
+#define TRIS_HIDE(variable, kind) static_cast<void>(variable)
 #endif
 
 #if defined(__clang__)

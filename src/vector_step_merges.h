@@ -16,18 +16,15 @@
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
-// `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses: compilers turn
-// the plain conditional into a branch, which mispredicts on every other step of a merge. Clang
-// sees through the arithmetic and makes the branch all the same unless the mask's origin is
-// hidden from it, which an empty asm statement that may change the mask does; it costs nothing.
-// (Compilers other than GCC and Clang build no vector kernel, and get the arithmetic alone.)
+// Returns `first` if `takeFirst`, else `second`, chosen by arithmetic on the addresses. Compilers
+// turn the plain conditional into a branch, which mispredicts on every other step of a merge.
+// Clang sees through the arithmetic and makes the branch all the same unless the mask's origin
+// is hidden from it.
 inline const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, const std::int64_t* second) {
   const auto a = reinterpret_cast<std::uintptr_t>(first);
   const auto b = reinterpret_cast<std::uintptr_t>(second);
   std::uintptr_t all = 0 - static_cast<std::uintptr_t>(takeFirst);  // all ones, or none
-#if defined(__GNUC__) || defined(__clang__)
-  __asm__("" : "+r"(all));
-#endif
+  TRIS_HIDE(all, "r");
   // NOLINTNEXTLINE(performance-no-int-to-ptr): arithmetic is the point, so that no branch is made
   return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
 }
