@@ -7,6 +7,11 @@
 
 namespace tris::detail {
 
+// The length of the left half of a range of `length` elements. A range is split at its middle,
+// and an odd range gives the right half the extra element. The recursion, its compile-time form
+// for short ranges and the trace worked out at compile time all split by this rule.
+constexpr std::size_t leftHalfLength(std::size_t length) { return length / 2; }
+
 // Ranges of at most this many elements the merge sort sorts by code of its own, which merges
 // their runs itself; a longer range is split at its middle and its halves merged by a kernel.
 inline constexpr std::size_t kShortRange = 16;

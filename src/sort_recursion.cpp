@@ -58,7 +58,7 @@ void mergeShortRuns(std::int64_t* A) {
 template <std::size_t Length>
 void sortShortRange(std::int64_t* A, std::size_t& merges) {
   if constexpr (Length >= 2) {
-    constexpr std::size_t n1 = Length / 2;
+    constexpr std::size_t n1 = leftHalfLength(Length);
     sortShortRange<n1>(A, merges);
     sortShortRange<Length - n1>(A + n1, merges);
     mergeShortRuns<n1, Length - n1>(A);
@@ -99,8 +99,8 @@ void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, BlockWrite
     sortShortRangeTraced(A, first, size, trace);
     return;
   }
-  // Equal to (first + size) / 2, without the overflow: an odd range gives the right run more.
-  const std::size_t middle = first + (size - first) / 2;
+  // Equal to (first + size) / 2, without the overflow.
+  const std::size_t middle = first + leftHalfLength(size - first);
   sortTraced(A, first, middle, trace);
   sortTraced(A, middle, size, trace);
   mergeTraced(A, first, middle, size, trace);

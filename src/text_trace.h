@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "sort_bounds.h"
+
 namespace tris::detail {
 
 // The merge sort's trace lines, and the trace of a short range, worked out at compile time.
@@ -35,8 +37,8 @@ struct RangeTrace {
   // Follows the recursion of the merge sort over a range of `length` elements.
   constexpr void follow(std::size_t length) {
     if (length >= 2) {
-      follow(length / 2);
-      follow(length - length / 2);
+      follow(leftHalfLength(length));
+      follow(length - leftHalfLength(length));
       mergeStarts[merges++] = size;
       append(kBlocksObtainedLine);
       append(kRunsCopiedLine);
