@@ -43,6 +43,7 @@ namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
 static_assert(KernelLanes<TRIS_KERNEL_LANES>);
 
+// NOLINTNEXTLINE(misc-definitions-in-headers): the kernel's source, its one includer, defines it
 void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
            std::int64_t* out) {
   mergeInLanes<TRIS_KERNEL_LANES>(left, n1, right, n2, out);
