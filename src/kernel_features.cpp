@@ -6,7 +6,7 @@
 #include <cpuid.h>
 #endif
 
-// What this processor and its system offer the vector kernels, where the build holds them.
+// Reads what this processor and its system offer the vector kernels, where the build holds them.
 
 namespace tris::detail {
 

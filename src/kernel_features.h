@@ -2,31 +2,32 @@
 
 #include <cstdint>
 
-// What the processor and its system offer the vector merge kernels: the features that decide
-// which of them can run here.
+// What the processor and its system offer the vector merge kernels. These features decide which
+// kernels can run here.
 
 namespace tris::detail {
 
-// What the processor offers the kernels, and what its system saves of their registers, as
-// CPUID and XGETBV report them: leaf 1's ECX, leaf 7's (subleaf 0) EBX and XCR0, which counts
-// only where leaf 1 says that the system lets it be read (OSXSAVE).
+// What CPUID and XGETBV report of the processor's instruction sets and of the registers that the
+// system saves: leaf 1's ECX, leaf 7's (subleaf 0) EBX, and XCR0. XCR0 counts only where leaf 1
+// says that the system lets it be read (OSXSAVE).
 struct CpuidReport {
   std::uint32_t leaf1Ecx = 0;
   std::uint32_t leaf7Ebx = 0;
   std::uint64_t xcr0 = 0;
 };
 
-// The instruction sets that the kernels can use here: each in the processor, and every
-// register that it uses saved by the system.
+// The instruction sets that the kernels can use here. A set counts when the processor has it
+// and the system saves every register that it uses.
 struct ProcessorFeatures {
   bool avx2 = false;
   bool avx512f = false;
 };
 
-// The features that a report gives.
+// Returns the features that a report gives.
 ProcessorFeatures featuresOf(const CpuidReport& report) noexcept;
 
-// This processor's and its system's own report; all zero where the vector kernels are not built.
+// Returns this processor's and its system's report. It is all zero where the vector kernels are
+// not built.
 CpuidReport readCpuidReport() noexcept;
 
 }  // namespace tris::detail

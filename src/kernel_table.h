@@ -11,22 +11,22 @@
 #include "kernel_scalar.h"
 #include "sort_bounds.h"
 
-// The merge kernels of the merge sort, in one table that the run-time choice, the tests, the
-// fuzzer and the benchmark all read. Each kernel merges two sorted runs, read from a merge's two
-// heap blocks, into the array: the result is the front-to-back merge's, element for element. None
-// reads outside its two runs, none writes outside its output, and none takes memory of its own.
-// The table holds the kernels that this build holds, and no other.
+// The table of the merge sort's merge kernels. The run-time choice, the tests, the fuzzer and the
+// benchmark all read it. Each kernel merges two sorted runs, which it reads from a merge's two
+// heap blocks, into the array, and gives the front-to-back merge's result element for element.
+// No kernel reads outside its two runs, writes outside its output or takes memory of its own.
+// The table lists exactly the kernels that this build holds.
 
 namespace tris::detail {
 
 struct MergeKernel {
   std::string_view name;
   MergeFunction merge;
-  bool (*runsWith)(const ProcessorFeatures& features) noexcept;  // whether a processor with them runs it
+  bool (*runsWith)(const ProcessorFeatures& features) noexcept;  // true where the features suffice
 };
 
-// Every kernel of this build, the one that long merges prefer first. The scalar kernel, last,
-// serves every length, every processor and every build.
+// Every kernel of this build, in the order that long merges prefer them. The scalar kernel comes
+// last: it serves every length, every processor and every build.
 inline constexpr std::array kMergeKernels = {
 #if TRIS_X86_VECTOR_KERNELS
     MergeKernel{"avx512", avx512::merge,
@@ -39,8 +39,8 @@ inline constexpr std::array kMergeKernels = {
 
 inline constexpr const MergeKernel& kScalarKernel = kMergeKernels.back();
 
-// The kernel that long merges take on a processor with the given features: the first of the
-// table that runs there.
+// Returns the kernel that long merges take on a processor with these features: the first kernel
+// of the table that runs there.
 inline const MergeKernel& preferredKernel(const ProcessorFeatures& features) noexcept {
   for (const MergeKernel& kernel : kMergeKernels) {
     if (kernel.runsWith(features)) {
@@ -50,18 +50,17 @@ inline const MergeKernel& preferredKernel(const ProcessorFeatures& features) noe
   return kScalarKernel;
 }
 
-// What this processor and its system offer the kernels, read once, on first use; then the same
-// for the life of the process (a static initialized once, by whichever thread comes first).
+// Returns what this processor and its system offer the kernels. The first call reads it, from
+// whichever thread comes first, and every later call returns the same.
 inline const ProcessorFeatures& thisProcessor() noexcept {
   static const ProcessorFeatures features = featuresOf(readCpuidReport());
   return features;
 }
 
-// Whether the kernel runs on this processor.
 inline bool runsHere(const MergeKernel& kernel) noexcept { return kernel.runsWith(thisProcessor()); }
 
-// The kernel that merges n elements in all: for long merges the one this processor prefers,
-// chosen once, for the others the scalar one.
+// Returns the kernel that merges n elements in all. Long merges take the kernel that this
+// processor prefers, chosen once; shorter ones take the scalar kernel.
 inline const MergeKernel& kernelFor(std::size_t n) noexcept {
   if (n >= kVectorMergeThreshold) {
     static const MergeKernel& longMerges = preferredKernel(thisProcessor());
@@ -70,7 +69,7 @@ inline const MergeKernel& kernelFor(std::size_t n) noexcept {
   return kScalarKernel;
 }
 
-// The merge that the sort uses, by the kernel that kernelFor chooses; returns the kernel that ran.
+// Merges as the sort does, by the kernel that kernelFor chooses, and returns that kernel.
 inline const MergeKernel& mergeRuns(const std::int64_t* left, std::size_t n1, const std::int64_t* right,
                                     std::size_t n2, std::int64_t* out) {
   const MergeKernel& kernel = kernelFor(n1 + n2);

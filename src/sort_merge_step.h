@@ -10,8 +10,8 @@
 #include "text_block_writer.h"
 #include "text_trace.h"
 
-// The merge step: its two heap blocks, obtained, filled with the copies of the runs, and merged
-// back into the array, or copied back as they are when one run lies wholly before the other.
+// The merge step. It obtains two heap blocks, copies the two runs into them, and merges them back
+// into the array. When one run lies wholly before the other, it copies them back as they are.
 
 namespace tris::detail {
 
@@ -30,8 +30,8 @@ inline Block requestBlock(std::size_t n) {
   return Block(static_cast<std::int64_t*>(::operator new[](n * sizeof(std::int64_t))));
 }
 
-// Obtains the two blocks of a merge, the left one first. Both are owned before the array is
-// touched: if the second request fails, the first is released and the array is as it was.
+// The two blocks of a merge. The left block is requested first. Both are owned before the array
+// is touched: if the second request fails, the first is released and the array is unchanged.
 struct MergeBlocks {
   Block ag;
   Block ad;
@@ -52,10 +52,10 @@ inline void copyRun(const std::int64_t* mainT, std::int64_t* underT, std::size_t
   }
 }
 
-// When one run's copy lies wholly before the other's, as in input already in order or in reverse
-// order, the merge would write that run and then the other: copies the blocks back in that order
-// and returns true. (Where the left run's last equals the right run's first, the merge would write
-// that right element first; the values are the same.) Both runs hold at least one element.
+// Copies the blocks back in order and returns true when one run's copy lies wholly before the
+// other's, as in input already in order or in reverse order: the merge would write that run and
+// then the other. Where the left run's last element equals the right run's first, the merge would
+// write that right element first, but the values are the same. Both runs hold an element or more.
 inline bool copiedBackInRunOrder(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad,
                                  std::size_t n2, std::int64_t* out) {
   if (ag[n1 - 1] <= ad[0]) {

@@ -12,9 +12,9 @@
 #include "text_block_writer.h"
 #include "text_trace.h"
 
-// The merge sort's recursion. A long range is split at its middle and its halves merged by the
-// merge step; a short one is sorted by the same recursion unfolded at compile time, and its whole
-// trace written at once from text worked out then.
+// The merge sort's recursion. A long range is split at its middle, and the merge step merges its
+// halves. A short range is sorted by the same recursion unfolded at compile time, and its whole
+// trace is written at once, from text worked out at compile time too.
 
 namespace tris::detail {
 
@@ -53,8 +53,8 @@ void mergeShortRuns(std::int64_t* A) {
   merge.finish();  // an odd range's middle element
 }
 
-// Sorts A[0, Length) with the recursion and heap requests of the traced sort but no trace;
-// `merges` counts the merges done, for the trace of a sort cut short.
+// Sorts A[0, Length) with the recursion and the heap requests of the traced sort, but writes no
+// trace. `merges` counts the merges done, so that a sort cut short can write the trace so far.
 template <std::size_t Length>
 void sortShortRange(std::int64_t* A, std::size_t& merges) {
   if constexpr (Length >= 2) {
@@ -66,16 +66,16 @@ void sortShortRange(std::int64_t* A, std::size_t& merges) {
   }
 }
 
-// sortShortRange for a length known only at run time, at most kShortRange.
+// Calls sortShortRange for a length known only at run time, at most kShortRange.
 template <std::size_t... Lengths>
 void sortShortRangeOfLength(std::int64_t* A, std::size_t length, std::size_t& merges,
                             std::index_sequence<Lengths...> /*every length*/) {
   ((length == Lengths ? sortShortRange<Lengths>(A, merges) : void()), ...);
 }
 
-// Sorts A[first, size), at most kShortRange elements: the whole trace is written at once from
-// the text worked out at compile time or, when a heap request fails, the part before the merge
-// that failed.
+// Sorts A[first, size), at most kShortRange elements, and writes the range's whole trace at once
+// from the text worked out at compile time. When a heap request fails, it writes the part of the
+// trace before the merge that failed.
 void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, BlockWriter& trace) {
   const RangeTrace<kShortRange>& rangeTrace = kShortRangeTraces[size - first];
   std::size_t merges = 0;

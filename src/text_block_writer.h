@@ -9,22 +9,22 @@
 
 namespace tris::detail {
 
-// Text is gathered in a stack block of this size and handed to the stream when it fills: one
-// stream call per block rather than one per line.
+// The size of the stack block in which text is gathered. The block goes to the stream when it
+// fills, so that the stream is called once per block rather than once per line.
 inline constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 
 // Gathers text in a block on the stack and hands it to a stream a block at a time. The merge
-// sort's trace fills each block to its last byte, a line cut where the block ends; the display
-// writes whole lines, handing a block over before a line that might not fit.
+// sort's trace fills each block to its last byte and may cut a line where the block ends. The
+// display writes whole lines: it hands a block over before a line that might not fit.
 class BlockWriter {
  public:
   explicit BlockWriter(std::ostream& out) : out_(out) {}
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
-  // Appends text, which may be longer than the block; hands the block over each time it fills.
-  // The common case comes first and alone, so that a trace line's copy, of a length known where
-  // it is written, compiles to a few moves rather than a call.
+  // Appends text, which may be longer than the block, and hands the block over each time it
+  // fills. The common case comes first and alone: a trace line's length is known where it is
+  // written, so its copy compiles to a few moves rather than a call.
   void write(std::string_view text) {
     if (text.size() <= room()) {
       end_ = std::copy(text.begin(), text.end(), end_);
@@ -33,8 +33,9 @@ class BlockWriter {
     writeAcrossBlocks(text);
   }
 
-  // Where the next `bytes` bytes (at most kBlockSize) go, written in place; the block is handed
-  // over first when it has less room than that. commit() then says where the writing ended.
+  // Returns where the caller may write the next `bytes` bytes (at most kBlockSize) in place. The
+  // block is handed over first when it has less room than that. commit() then says where the
+  // writing ended.
   [[nodiscard]] char* roomFor(std::size_t bytes) {
     if (room() < bytes) {
       flush();
@@ -54,9 +55,9 @@ class BlockWriter {
     }
   }
 
-  // Appends text and hands everything over while another failure is on its way to the caller:
-  // that failure is the one the caller hears of, so what the stream throws now is dropped, and
-  // the stream's state keeps the record of it.
+  // Appends text and hands everything over while another failure is on its way to the caller.
+  // The caller hears of that failure, so an exception that the stream throws now is dropped; the
+  // stream's state still records it.
   void flushAfterFailure(std::string_view text = {}) noexcept {
     try {
       write(text);

@@ -18,9 +18,9 @@ namespace {
 
 using tris::detail::BlockWriter;
 
-// The message of fusion's refusal of its bounds. A string stream formats the numbers: the
-// standard library's own formatting code, which a shared build of this library does not then
-// export a copy of.
+// Returns the message with which fusion refuses its bounds. A string stream formats the numbers,
+// so that the standard library's own code does it, and a shared build of this library exports no
+// copy of that code.
 std::string brokenBoundsMessage(std::size_t first, std::size_t middle, std::size_t size) {
   std::ostringstream message;
   message << "fusion: needs first <= middle <= size, got first " << first << ", middle " << middle

@@ -66,9 +66,9 @@ char* writeEightDigits(char* out, std::uint32_t value) {
   return out + 8;
 }
 
-// Writes "value \n", the value as std::to_chars writes it, into at least kLongestLine bytes;
+// Writes "value \n", the value as std::to_chars writes it, into at least kLongestLine bytes, and
 // returns the end. The magnitude is cut into 8-digit parts, each small enough for 32-bit
-// arithmetic; every part but the first is written with its leading zeros.
+// arithmetic, and every part but the first is written with its leading zeros.
 char* writeLine(char* out, std::int64_t value) {
   auto magnitude = static_cast<std::uint64_t>(value);
   if (value < 0) {

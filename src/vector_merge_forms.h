@@ -1,9 +1,9 @@
 #pragma once
 
-// The vector merge kernel over a lanes type V: its forms (networks for short runs, steps from the
-// front, from both ends, and in parts side by side) and the choice among them. Each instruction
-// set's kernel is one instantiation, made inside its target region and in its own namespace
-// (avx2_kernel.cpp, avx512_kernel.cpp).
+// The vector merge kernel over a lanes type V: its forms and the choice among them. Short runs
+// merge by networks; longer ones merge in steps from the front, from both ends, or in parts side
+// by side. Each instruction set's kernel is one instantiation, which vector_kernel.h makes inside
+// the set's target region and namespace.
 
 #include <algorithm>
 #include <array>
@@ -67,9 +67,9 @@ void mergeFromFront(const MergePart<V>& part) {
   merge.finish(pads);
 }
 
-// Merges the parts from the front side by side, a step of each in turn: unchecked steps while
-// every part can take one, then checked steps while every part has a whole step left; then each
-// part finishes on its own, in a step or two.
+// Merges the parts from the front side by side, a step of each in turn. The parts take unchecked
+// steps while every part can take one, then checked steps while every part has a whole step left.
+// Then each part finishes on its own, in a step or two.
 template <typename V, std::size_t... P>
 void mergeSideBySide(const std::array<MergePart<V>, sizeof...(P)>& parts,
                      std::index_sequence<P...> /*each part*/) {
@@ -83,8 +83,8 @@ void mergeSideBySide(const std::array<MergePart<V>, sizeof...(P)>& parts,
   (merges[P].finish(pads[P]), ...);
 }
 
-// The output is split into Parts parts, whose merges are independent chains: each step's network
-// waits on the step before it, and several steps side by side keep the processor busy.
+// Splits the output into Parts parts, whose merges are independent chains. Each step's network
+// waits on the step before it, and several chains side by side keep the processor busy.
 template <typename V, std::size_t Parts>
 void mergeInParts(const MergePart<V>& whole) {
   const std::array<MergePart<V>, Parts> parts = splitIntoParts<V, Parts>(whole);
@@ -112,15 +112,15 @@ void mergeFromBothEnds(const MergePart<V>& part) {
 
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
-// Runs of up to kShortRange elements each, as the sort's shortest long merges have (those of the
-// halves of ranges of up to twice that), and of up to twice as many, those of the next level up,
-// are merged by a network, whose comparisons do not wait on one another; a network for longer
-// runs no longer fits in the registers. A merge from the front alone serves the other merges
-// below kBothEndsFrom elements, where the set-up of a second chain costs more than it brings,
-// and runs too short to meet from both ends; one from both ends serves the others up to
-// kThreePartsFrom; above, three parts from the front, whose split searches then cost little.
-// More chains than three cost more than they bring, as their pointers no longer fit in the
-// registers. docs/design.md gives the measurements behind the bounds.
+// A network merges runs of up to kShortRange elements each, which the sort's shortest long merges
+// have, and runs of up to twice as many, which the next level up has. A network's comparisons do
+// not wait on one another, but a network for longer runs no longer fits in the registers. Below
+// kBothEndsFrom elements, a merge from the front alone serves the other merges: there the set-up
+// of a second chain costs more than it brings. It also serves runs too short to meet from both
+// ends. A merge from both ends serves the others up to kThreePartsFrom. Above, three parts merge
+// from the front, and their split searches then cost little. More chains than three cost more
+// than they bring, since their pointers no longer fit in the registers. docs/design.md gives the
+// measurements behind the bounds.
 template <KernelLanes V>
 void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                   std::int64_t* out) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The step merges of the vector merge kernel, over a lanes type V (avx2_lanes.h, avx512_lanes.h):
-// V::kLanes elements a step, from the front, from the back, and from both ends at once.
-// Included inside a kernel's target region (compiler.h), in the kernel's own namespace.
+// The step merges of the vector merge kernel, over a lanes type V. Each step merges V::kLanes
+// elements; a merge runs from the front, from the back, or from both ends at once. This header is
+// read inside a kernel's target region, in the kernel's own namespace (vector_kernel.h).
 
 #include <algorithm>
 #include <array>
@@ -29,13 +29,13 @@ inline const std::int64_t* chosen(bool takeFirst, const std::int64_t* first, con
   return reinterpret_cast<const std::int64_t*>(b ^ ((a ^ b) & all));
 }
 
-// Blocks of a vector merge's own for the last elements of its runs. A read takes V::kLanes
-// elements, so once fewer than that of a run are left unread they move to its pad, followed by
-// copies of the largest value: every read then stays inside the run or the pad.
-// A step's move along a run: V::kLanes elements.
+// How far a step moves along a run: V::kLanes elements.
 template <StepLanes V>
 inline constexpr auto kStride = static_cast<std::ptrdiff_t>(V::kLanes);
 
+// Blocks of a vector merge's own for the last elements of its runs. A read takes V::kLanes
+// elements, so once fewer than that are left unread in a run, they move to its pad, followed by
+// copies of the largest value. Every read then stays inside the run or the pad.
 template <StepLanes V>
 struct MergePads {
   std::array<std::int64_t, 2 * V::kLanes> left;  // a run read out to its end reads the pad's second half
@@ -51,9 +51,9 @@ struct MergePads {
 //
 // While both runs hold a register's worth or more, steps need no tests (stepUnchecked). After
 // that, step() moves a run's last elements to its pad, and a run with nothing left counts as an
-// endless row of the largest value; the merge so goes on until the output is full. The elements
-// written are the smallest of the runs and that row, which are the runs' own values: a copy of
-// the largest value can only be written where the runs hold that same value.
+// endless row of the largest value, so the merge goes on until the output is full. The elements
+// written are the smallest of the runs and that row, and so the runs' own values: a copy of the
+// largest value is written only where the runs hold that same value.
 template <StepLanes V>
 class FrontMerge {
  public:
@@ -94,24 +94,24 @@ class FrontMerge {
   [[nodiscard]] const std::int64_t* nextLeft() const { return left_; }
   [[nodiscard]] const std::int64_t* nextRight() const { return right_; }
 
-  // Ends the merge earlier: what lies from the given ends on is merged by another, into the
-  // output from outEnd on. Called before any step has read a run's pad.
+  // Ends the merge earlier. Another merge takes what lies from the given ends on, and writes it
+  // from outEnd on. This is called before any step has read a run's pad.
   void endAt(const std::int64_t* leftEnd, const std::int64_t* rightEnd, std::int64_t* outEnd) {
     leftEnd_ = leftEnd;
     rightEnd_ = rightEnd;
     outEnd_ = outEnd;
   }
 
-  // One step, within wholeSteps(), at any point of the merge. This and finish() are inlined
-  // wherever they are called, as the unchecked steps are: a merge whose method is called is in
-  // memory, its held register stored and loaded again on every step.
+  // Takes one step, within wholeSteps(), at any point of the merge. This and finish() are
+  // inlined wherever they are called, as the unchecked steps are. A merge whose method is called
+  // lives in memory, and its held register is stored and loaded again on every step.
   TRIS_ALWAYS_INLINE void step(MergePads<V>& pads) {
     writeSmallest(nextRegister(pads), out_);
     out_ += kLanes;
   }
 
-  // Takes the steps left; the last writes the elements that the output still lacks, fewer than
-  // a register's worth.
+  // Takes the steps left. The last step writes the elements that the output still lacks, fewer
+  // than a register's worth.
   TRIS_ALWAYS_INLINE void finish(MergePads<V>& pads) {
     for (std::size_t steps = wholeSteps(); steps != 0; --steps) {
       step(pads);
@@ -123,8 +123,8 @@ class FrontMerge {
   }
 
  private:
-  // Moves a run's unread elements to its pad when less than a register's worth is left. Taken
-  // once per run at most, so the test is a branch that predicts well.
+  // Moves a run's unread elements to its pad when less than a register's worth is left. This
+  // happens once per run at most, so the test is a branch that predicts well.
   static void padIfShort(const std::int64_t*& next, const std::int64_t*& end, bool& padded,
                          std::array<std::int64_t, 2 * kLanes>& pad) {
     if (!padded && end - next < kStride<V>) {
@@ -160,7 +160,7 @@ class FrontMerge {
     return V::template sortBitonic<true>(halves.smallest);
   }
 
-  // takeSmallest, writing the smallest to `to`.
+  // Does what takeSmallest does, and writes the smallest elements to `to`.
   void writeSmallest(Register next, std::int64_t* to) { V::store(to, takeSmallest(next)); }
 
   const std::int64_t* left_;  // next unread element of each run, and the end of the unread ones
@@ -224,11 +224,11 @@ class BackMerge {
   Register smallest_;
 };
 
-// A merge from both ends at once, for runs of at least two registers' worth each: a FrontMerge
-// from the front and a BackMerge from the back, two independent chains of steps, while both can
-// step without meeting. Then the back merge hands its held register back and the front merge
-// finishes the middle: the elements held are the smallest of what the back merge read, so they
-// are the first elements of what it read of each run, and the front merge has them as unread.
+// A merge from both ends at once, for runs of at least two registers' worth each. A FrontMerge
+// works from the front and a BackMerge from the back, two independent chains of steps, while both
+// can step without meeting. Then the back merge hands its held register back, and the front merge
+// finishes the middle. The held elements are the smallest of what the back merge read, so they
+// are the first elements that it read of each run, and the front merge takes them as unread.
 template <StepLanes V>
 class TwoEndedVectorMerge {
  public:
@@ -253,8 +253,8 @@ class TwoEndedVectorMerge {
     back_.stepUnchecked();
   }
 
-  // Stops the back merge: its held elements become unread elements of the front merge's runs,
-  // whose output now ends where the back merge's begins.
+  // Stops the back merge. Its held elements become unread elements of the front merge's runs,
+  // and the front merge's output now ends where the back merge's output begins.
   void handBack() {
     const auto leftRead = static_cast<std::size_t>(leftEnd_ - back_.leftEnd());
     const auto rightRead = static_cast<std::size_t>(rightEnd_ - back_.rightEnd());
