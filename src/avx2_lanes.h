@@ -1,8 +1,8 @@
 #pragma once
 
 // The AVX2 lanes of the vector merge kernel: four elements in a 256-bit register, and the
-// operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
-// ask of a lanes type. Included by avx2_kernel.cpp alone, inside its AVX2 target region.
+// operations that the step merges and the networks ask of a lanes type. Only avx2_kernel.cpp
+// reads them, inside its AVX2 target region.
 
 #include <immintrin.h>
 

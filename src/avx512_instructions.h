@@ -1,12 +1,12 @@
 #pragma once
 
-// The AVX-512 instructions of the AVX-512 lanes (avx512_lanes.h) that SIMDe's portable AVX-512
-// lacks, under one name in every build of the lanes: the processor's own masked load, masked
-// store and shuffle of 32-bit elements, or, where the lanes are built on SIMDe, stand-ins that
-// take the same arguments and honour them lane by lane. So every mask and every immediate that
-// the lanes compute runs in the emulated tests as it runs on the processor.
+// The instructions of the AVX-512 lanes that SIMDe's portable AVX-512 lacks, under one name in
+// both builds of the lanes: the processor's own masked load, masked store and shuffle of 32-bit
+// elements, or, where the lanes are built on SIMDe, stand-ins that take the same arguments and
+// honour them lane by lane. So every mask and immediate that the lanes compute runs in the
+// emulated tests as it runs on the processor.
 //
-// Included by avx512_lanes.h alone, which says which of the two builds this is
+// Only avx512_lanes.h reads this header. It says which of the two builds this is
 // (TRIS_AVX512_ON_SIMDE).
 
 #include <array>

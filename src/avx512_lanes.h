@@ -1,17 +1,16 @@
 #pragma once
 
 // The AVX-512 lanes of the vector merge kernel: eight elements in a 512-bit register, and the
-// operations that the step merges and the networks (vector_step_merges.h, vector_networks.h)
-// ask of a lanes type. They take AVX-512's foundation (F) alone: its 64-bit minimum and maximum,
-// its blends under an immediate mask and its masked loads and stores are all the kernel needs.
-// Included by the kernel's source, avx512_kernel.cpp, inside its AVX-512 target region, and by the
-// tests' builds of the same lanes.
+// operations that the step merges and the networks ask of a lanes type. They take AVX-512's
+// foundation (F) alone: its 64-bit minimum and maximum, its blends under an immediate mask and its
+// masked loads and stores are all that the kernel needs. The kernel's source, avx512_kernel.cpp,
+// reads them inside its AVX-512 target region, and the tests build the same lanes too.
 //
-// Built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, on a processor or in a build
-// without AVX-512, the same lanes let the kernel's tests run anywhere, in a namespace of their own.
-// The two builds differ in the instructions alone: what SIMDe lacks, avx512_instructions.h gives
-// under one name in both. The includer has read <immintrin.h> before, or SIMDe's AVX-512 with its
-// native aliases, and then defined TRIS_AVX512_ON_SIMDE as 1.
+// Built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, the same lanes let the
+// kernel's tests run on any processor, in a namespace of their own. The two builds differ in the
+// instructions alone: avx512_instructions.h gives what SIMDe lacks under one name in both. The
+// includer has read <immintrin.h> first, or SIMDe's AVX-512 with its native aliases and then
+// defined TRIS_AVX512_ON_SIMDE as 1.
 
 #if !defined(TRIS_AVX512_ON_SIMDE)
 #define TRIS_AVX512_ON_SIMDE 0

@@ -13,14 +13,14 @@
 // an empty asm statement that may change it, in a general ("r") or a vector ("x") register.
 // Code that uses the value is then compiled as written. It costs no instruction.
 // TRIS_BEGIN_TARGET("features") ... TRIS_END_TARGET compiles every function defined between them
-// for the given instruction set extensions, e.g. "avx2": a kernel's lanes type and the templates
-// of the vector merge that it instantiates, so that all of them inline into one another. The
-// rest of the program, the standard library's templates included (their headers are read
-// before the region opens, by vector_prelude.h), stays compiled for the baseline
-// processor, and runs on any.
-// TRIS_X86_VECTOR_KERNELS is 1 where the library's build holds the vector kernels: x86-64, by
-// GCC or Clang (MinGW's included), which take target regions, unless TRIS_NO_VECTOR_MERGE is
-// defined (the library's build defines it for every source that reads the kernel table).
+// for the given instruction set extensions, e.g. "avx2". A kernel's lanes type and the templates
+// of the vector merge that it instantiates are defined there, so that all of them inline into
+// one another. The rest of the program stays compiled for the baseline processor and runs on any,
+// the standard library's templates included: vector_prelude.h reads their headers before the
+// region opens.
+// TRIS_X86_VECTOR_KERNELS is 1 where the library's build holds the vector kernels: on x86-64, by
+// GCC or Clang (MinGW's included), which take target regions. It is 0 where TRIS_NO_VECTOR_MERGE
+// is defined, which the build does for every source that reads the kernel table.
 
 #if defined(__GNUC__) || defined(__clang__)
 #define TRIS_PRAGMA(text) _Pragma(#text)

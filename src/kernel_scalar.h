@@ -7,9 +7,9 @@
 
 namespace tris::detail {
 
-// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, with scalar code: one
-// two-ended merge, two chains of comparisons, for short merges; longer ones are split at the
-// middle of the output into two, four chains in all.
+// Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, with scalar code. A short
+// merge is one two-ended merge, with two chains of comparisons. A longer one is split at the
+// middle of its output into two such merges, four chains in all.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out);
 

@@ -28,14 +28,14 @@ class TwoEndedMerge {
         rightBegin_(right),
         middle_(out + (n1 + n2) / 2) {}
 
-  // How many steps at both ends can be taken with no run used up at either end.
+  // Returns how many steps both ends can take before a run may be used up at either end.
   [[nodiscard]] std::size_t uncheckedSteps() const {
     // The back has as many steps left as the front, or one more.
     return std::min({count(frontOut_, middle_), count(frontLeft_, leftEnd_), count(frontRight_, rightEnd_),
                      count(leftBegin_, backLeft_), count(rightBegin_, backRight_)});
   }
 
-  // One step at each end, within uncheckedSteps().
+  // Takes one step at each end, within uncheckedSteps().
   void stepUnchecked() {
     frontStep();
     backStep();

@@ -8,7 +8,7 @@
 
 #include "compiler.h"
 
-// In a vector kernel's source, in the kernel's own namespace, as the rest of its code.
+// A vector kernel's source reads this in the kernel's own namespace, as the rest of its code.
 #if defined(TRIS_KERNEL_NAMESPACE)
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 #else
@@ -19,9 +19,9 @@ namespace tris::detail {
 // merge is an independent chain, and chains side by side keep the processor busy. The count of
 // such steps shrinks as the merges go, so it is asked again after each batch.
 //
-// Always inlined: a merge whose steps run in a function of their own is in memory there, and a
-// vector store may alias it, so that every step would store and reload the merge's pointers and
-// its held register. Inlined, the merges stay local to their caller, in registers.
+// The loop is always inlined. A merge whose steps run in a function of their own lives in memory
+// there, and a vector store may alias it, so every step would store and reload the merge's
+// pointers and its held register. Inlined, the merges stay local to their caller, in registers.
 template <typename... Merges>
 TRIS_ALWAYS_INLINE void takeUncheckedSteps(Merges&... merges) {
   for (std::size_t steps = std::min({merges.uncheckedSteps()...}); steps != 0;

@@ -14,9 +14,9 @@ inline constexpr std::string_view kRangeDoneLine = "Sous Tri fusion\n";
 inline constexpr std::string_view kBlocksObtainedLine = "Malloc\n";
 inline constexpr std::string_view kRunsCopiedLine = "CopySousTable\n";
 
-// The trace of sorting a range of a given length, at most MaxLength, and where each of its merges' lines
-// begin. The recursion splits a range by its length alone, so the text does not depend on where the range
-// starts, and each length's text can be worked out once, at compile time.
+// The trace of sorting a range of a given length, at most MaxLength, and where each merge's lines
+// begin in it. The recursion splits a range by its length alone, so the text does not depend on
+// where the range starts, and each length's text is worked out once, at compile time.
 template <std::size_t MaxLength>
 struct RangeTrace {
   static constexpr std::size_t kLongest =
@@ -46,14 +46,14 @@ struct RangeTrace {
     append(kRangeDoneLine);
   }
 
-  // The trace written before the merge numbered `merge` (from 0) asked for its blocks.
+  // Returns the trace written before the merge numbered `merge` (from 0) asked for its blocks.
   [[nodiscard]] constexpr std::string_view before(std::size_t merge) const {
     return {text.data(), mergeStarts[merge]};
   }
   [[nodiscard]] constexpr std::string_view whole() const { return {text.data(), size}; }
 };
 
-// The traces of every length from 0 to MaxLength.
+// Returns the traces of every length from 0 to MaxLength.
 template <std::size_t MaxLength>
 constexpr std::array<RangeTrace<MaxLength>, MaxLength + 1> rangeTraces() {
   std::array<RangeTrace<MaxLength>, MaxLength + 1> traces{};

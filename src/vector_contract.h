@@ -11,9 +11,9 @@
 
 namespace tris::detail {
 
-// The smaller and the larger element of each pair of lanes, each in a register of V's own. (A
-// template over V rather than its register type: a vector type as a template's argument would
-// lose its attributes.)
+// The smaller and the larger element of each pair of lanes, each in a register of V's own. The
+// template takes V rather than its register type, since a vector type would lose its attributes
+// as a template's argument.
 template <typename V>
 struct Halves {
   typename V::Register smallest;

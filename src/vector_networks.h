@@ -1,7 +1,8 @@
 #pragma once
 
-// The bitonic merge networks of the vector merge kernel, for short runs, all in registers, over
-// a lanes type V. Included inside a kernel's target region, in the kernel's own namespace.
+// The bitonic merge networks that the vector merge kernel uses for short runs, all in registers,
+// over a lanes type V. This header is read inside a kernel's target region, in the kernel's own
+// namespace (vector_kernel.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +12,10 @@
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
-// A merge of two runs of at most Registers * V::kLanes / 2 elements each, as one bitonic merge
-// network over all of their elements in registers: the left run ascending, then the right run
-// descending, each padded with the largest value to half the registers, form a bitonic sequence.
-// Its comparisons do not wait on one another as the steps of a merge do, which makes this the
+// Merges two runs of at most Registers * V::kLanes / 2 elements each by one bitonic merge network
+// over all of their elements in registers. The left run ascending, then the right run descending,
+// each padded with the largest value to half the registers, form a bitonic sequence. The
+// network's comparisons do not wait on one another as the steps of a merge do, so this is the
 // faster merge of short runs. The padding sorts last, so the first n1 + n2 elements are the merge.
 template <NetworkLanes V, std::size_t Registers>
 struct NetworkMerge {

@@ -1,11 +1,11 @@
 #pragma once
 
-// A lanes type made of two registers of another, V, for the step merges: 2 * V::kLanes lanes, lane
-// i of the whole being lane i % V::kLanes of register i / V::kLanes. A step through two registers
-// adds one level of exchanges, which do not wait on one another, for twice the elements; where one
-// register's chain of levels is long for its elements, that pays. V sorts the pair of registers its
-// own way (V::sortBitonicPair). Only what the step merges ask of a lanes type is here. Included
-// inside a kernel's target region, like V.
+// A lanes type made of two registers of another lanes type V, for the step merges. It has
+// 2 * V::kLanes lanes: lane i of the whole is lane i % V::kLanes of register i / V::kLanes. A step
+// through two registers adds one level of exchanges, which do not wait on one another, and merges
+// twice the elements. That pays where one register's chain of levels is long for its elements.
+// V sorts the pair of registers its own way (V::sortBitonicPair). The type gives only what the
+// step merges ask of a lanes type. Like V, it is read inside a kernel's target region.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +42,7 @@ struct WideLanes {
     }
   }
 
-  // The two registers swapped, each reversed.
+  // Returns the two registers swapped, each reversed.
   static Register reversed(const Register& lanes) {
     return {{V::reversed(lanes.part[1]), V::reversed(lanes.part[0])}};
   }
@@ -55,7 +55,7 @@ struct WideLanes {
     return {{{low.smallest, high.smallest}}, {{low.largest, high.largest}}};
   }
 
-  // The sort of a whole bitonic register, by V's sort of a pair of its registers.
+  // Sorts a whole bitonic register by V's sort of a pair of registers.
   template <bool Ascending>
   static Register sortBitonic(Register lanes) {
     V::template sortBitonicPair<Ascending>(lanes.part[0], lanes.part[1]);
