@@ -1,11 +1,16 @@
 // Fixed workloads of the sorts, the display and the merge kernels, one per run, for counting
 // the instructions that each executes (bench/instructions runs this program under callgrind).
 //
-//   tris-workloads --list   prints the name of every workload that this processor can run
-//   tris-workloads NAME     prepares the input of that workload, then runs it once
+//   tris-workloads --list              prints the name of every workload that this processor runs
+//   tris-workloads NAME                prepares the input of that workload, runs it once in
+//                                      runCounted, and checks its result
+//   tris-workloads --with-work NAME    prepares the input and runs the workload, unchecked
+//   tris-workloads --skip-work NAME    prepares the input alone
 //
-// Only runCounted is counted: the input is made before it and checked after it, so that the
-// count is the workload's own work and nothing else.
+// A count of runCounted alone is the workload's own work: the input is made before it and checked
+// after it. The last two forms do the same work but for the workload, so that the difference of
+// their counts is the workload's too, for the figures that callgrind cannot count for one
+// function alone.
 
 #include <tris/tris.h>
 #include <tris/utils.h>
@@ -21,6 +26,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compiler.h"
@@ -50,17 +56,12 @@ struct Workload {
 
 constexpr std::size_t kSortLength = 100'000;
 
-Prepared sortByMerges(Shape shape, std::ostream& discard) {
-  auto values = std::make_shared<std::vector<std::int64_t>>(makeInput(shape, kSortLength));
+// A sort of `input` in place by `sort`, checked against std::sort's result.
+template <typename Sort>
+Prepared sortOf(std::vector<std::int64_t> input, Sort sort) {
+  auto values = std::make_shared<std::vector<std::int64_t>>(std::move(input));
   auto expected = std::make_shared<std::vector<std::int64_t>>(sortedCopy(*values));
-  return {[values, &discard] { triFusion(values->data(), values->size(), discard); },
-          [values, expected] { return *values == *expected; }};
-}
-
-Prepared sortByInsertion(std::size_t n) {
-  auto values = std::make_shared<std::vector<std::int64_t>>(makeInput(Shape::Random, n));
-  auto expected = std::make_shared<std::vector<std::int64_t>>(sortedCopy(*values));
-  return {[values] { triInsertion(values->data(), values->size()); },
+  return {[values, sort] { sort(values->data(), values->size()); },
           [values, expected] { return *values == *expected; }};
 }
 
@@ -117,9 +118,13 @@ std::vector<Workload> workloadsHere() {
   for (const Shape shape : {Shape::Random, Shape::Ascending, Shape::AllEqual}) {
     workloads.push_back(
         {"triFusion/" + std::string(shapeName(shape)) + "/" + std::to_string(kSortLength) + "/" + longMerges,
-         [shape](std::ostream& discard) { return sortByMerges(shape, discard); }});
+         [shape](std::ostream& discard) {
+           return sortOf(makeInput(shape, kSortLength),
+                         [&discard](std::int64_t* A, std::size_t n) { triFusion(A, n, discard); });
+         }});
   }
-  workloads.push_back({"triInsertion/random/1000", [](std::ostream&) { return sortByInsertion(1000); }});
+  workloads.push_back({"triInsertion/random/1000",
+                       [](std::ostream&) { return sortOf(makeInput(Shape::Random, 1000), triInsertion); }});
   workloads.push_back({"demo", demoPath});
   for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
     if (!tris::detail::runsHere(kernel)) {
@@ -141,24 +146,32 @@ TRIS_NEVER_INLINE void runCounted(const std::function<void()>& work) { work(); }
 
 int main(int argc, char** argv) {
   const std::vector<Workload> workloads = workloadsHere();
-  const std::string_view asked = argc == 2 ? argv[1] : "";
-  if (asked == "--list") {
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  if (arguments.size() == 1 && arguments[0] == "--list") {
     for (const Workload& workload : workloads) {
       std::cout << workload.name << '\n';
     }
     return 0;
   }
+  const bool checked = arguments.size() == 1;
+  const bool runsWork = checked || (arguments.size() == 2 && arguments[0] == "--with-work");
+  const bool known = checked || runsWork || (arguments.size() == 2 && arguments[0] == "--skip-work");
+  const std::string_view asked = known ? arguments.back() : "";
   const auto found = std::find_if(workloads.begin(), workloads.end(),
                                   [asked](const Workload& workload) { return workload.name == asked; });
-  if (argc != 2 || found == workloads.end()) {
-    std::cerr << "usage: tris-workloads --list | tris-workloads NAME (a name that --list prints)\n";
+  if (found == workloads.end()) {
+    std::cerr
+        << "usage: tris-workloads --list | tris-workloads [--with-work | --skip-work] NAME (a name that "
+           "--list prints)\n";
     return 2;
   }
   DiscardingBuffer discarding;
   std::ostream discard(&discarding);
   const Prepared prepared = found->prepare(discard);
-  runCounted(prepared.work);
-  if (!prepared.isRight()) {
+  if (runsWork) {
+    runCounted(prepared.work);
+  }
+  if (checked && !prepared.isRight()) {
     std::cerr << "tris-workloads: " << found->name << " gave a wrong result\n";
     return 1;
   }
