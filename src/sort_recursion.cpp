@@ -91,7 +91,8 @@ void sortShortRangeTraced(std::int64_t* A, std::size_t first, std::size_t size, 
 }  // namespace
 
 void sortTraced(std::int64_t* A, std::size_t first, std::size_t size, BlockWriter& trace) {
-  if (first + 1 >= size) {
+  // Tested without a sum, which would wrap for a range that starts at the top index.
+  if (first >= size || size - first < 2) {
     trace.write(kRangeDoneLine);  // fewer than two elements
     return;
   }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <sstream>
@@ -126,10 +127,12 @@ TEST(MergeSortTrace, HandsOverFromTheCompiledShortRangesToTheRecursion) {
 }
 
 // A range of fewer than two elements, an end index at or before its start included, writes its
-// one line and reads nothing.
+// one line and reads nothing. A range that starts at the top index must not wrap into a long one.
 TEST(MergeSortTrace, ARangeOfFewerThanTwoElementsWritesOneLineAndReadsNothing) {
+  constexpr std::size_t kTop = std::numeric_limits<std::size_t>::max();
   const UntouchablePage page;
-  for (const auto& [first, size] : {std::pair<std::size_t, std::size_t>{7, 8}, {9, 3}, {4, 4}, {7, 0}}) {
+  for (const auto& [first, size] :
+       {std::pair<std::size_t, std::size_t>{7, 8}, {9, 3}, {4, 4}, {7, 0}, {kTop, 5}, {kTop, kTop}}) {
     StdoutCapture capture;
     sousTriFusion(page.array(), first, size);
     EXPECT_EQ(capture.finish(), kRangeDone) << first << ", " << size;

@@ -5,11 +5,12 @@
 namespace {
 
 // Walks the recursion: a range of two or more elements splits at the midpoint of its bounds,
-// both halves are sorted, then merged; every range reports when it is done.
+// both halves are sorted, then merged; every range reports when it is done. No sum of the bounds
+// is formed, so that none wraps.
 template <typename OnMerge, typename OnRangeDone>
 void walk(std::size_t first, std::size_t size, OnMerge& onMerge, OnRangeDone& onRangeDone) {
-  if (first + 1 < size) {
-    const std::size_t middle = (first + size) / 2;
+  if (first < size && size - first >= 2) {
+    const std::size_t middle = first + (size - first) / 2;
     walk(first, middle, onMerge, onRangeDone);
     walk(middle, size, onMerge, onRangeDone);
     onMerge(first, middle - first, size - middle);
