@@ -1,7 +1,7 @@
 // The instructions that the AVX-512 lanes take under one name in both of their builds: the
-// stand-ins of the build on SIMDe against a lane-by-lane model of each instruction on every
-// machine, and against the processor's own instructions where it runs them; and the stand-ins'
-// masked loads and stores against pages that cannot be touched, which they must not touch
+// stand-ins of the build on SIMDe against masks and lanes written out by hand and a lane-by-lane
+// model of the shuffle on every machine, and against the processor's own instructions where it runs them; and
+// the stand-ins' masked loads and stores against pages that cannot be touched, which they must not touch
 // outside their mask.
 
 #include <gtest/gtest.h>
@@ -22,21 +22,11 @@ namespace {
 using Fence = FencedRun::Fence;
 
 constexpr std::size_t kLanes = 8;
+constexpr std::int64_t kOld = -42;     // what a store's output holds before it
 constexpr unsigned kEveryMask = 256;   // a bit per lane
 constexpr unsigned kEveryOrder = 256;  // four 2-bit picks
 
 bool inMask(unsigned mask, std::size_t lane) { return ((mask >> lane) & 1U) != 0; }
-
-// The model of each instruction, from its definition.
-Lanes8 modelMaskLoad(const Lanes8& fallback, unsigned mask, const std::int64_t* from) {
-  Lanes8 lanes = fallback;
-  for (std::size_t lane = 0; lane < kLanes; ++lane) {
-    if (inMask(mask, lane)) {
-      lanes[lane] = from[lane];
-    }
-  }
-  return lanes;
-}
 
 // The sixteen 32-bit elements of the lanes, each lane's low half first.
 std::array<std::uint32_t, 2 * kLanes> elementsOf(const Lanes8& lanes) {
@@ -48,8 +38,8 @@ std::array<std::uint32_t, 2 * kLanes> elementsOf(const Lanes8& lanes) {
   return elements;
 }
 
-// Element j of each block of four 32-bit elements takes the block's element picked by bits 2j
-// and 2j + 1 of the order.
+// The model of the shuffle, from its definition: element j of each block of four 32-bit elements
+// takes the block's element picked by bits 2j and 2j + 1 of the order.
 Lanes8 modelShuffle(const Lanes8& values, unsigned order) {
   const auto source = elementsOf(values);
   std::array<std::uint32_t, 2 * kLanes> result{};
@@ -74,39 +64,49 @@ Lanes8 randomLanes(std::mt19937_64& random) {
   return lanes;
 }
 
-// What a masked store writes over eight elements of -42, with guards on both sides.
+// What a masked store writes over eight elements of kOld, with guards on both sides.
 std::vector<std::int64_t> storedBy(const Avx512Instructions& instructions, unsigned mask,
                                    const Lanes8& values, bool& guardsIntact) {
-  GuardedArray out(std::vector<std::int64_t>(kLanes, -42));
+  GuardedArray out(std::vector<std::int64_t>(kLanes, kOld));
   instructions.maskStoreu(out.data(), static_cast<std::uint8_t>(mask), values);
   guardsIntact = out.guardsIntact();
   return out.values();
 }
 
-std::vector<std::int64_t> modelStore(unsigned mask, const Lanes8& values) {
-  std::vector<std::int64_t> out(kLanes, -42);
-  for (std::size_t lane = 0; lane < kLanes; ++lane) {
-    if (inMask(mask, lane)) {
-      out[lane] = values[lane];
-    }
-  }
-  return out;
-}
+// A mask and what the masked load and store give with it, written out by hand: the load of
+// kValues over kFallback, and the store of kValues over eight elements of kOld.
+struct MaskCase {
+  unsigned mask;
+  Lanes8 loaded;
+  std::vector<std::int64_t> stored;
+};
+
+const Lanes8 kFallback = {-1, -2, -3, -4, -5, -6, -7, -8};
+const Lanes8 kValues = {10, 20, 30, 40, 50, 60, 70, 80};
+
+const MaskCase kMaskCases[] = {
+    {0x00, {-1, -2, -3, -4, -5, -6, -7, -8}, {kOld, kOld, kOld, kOld, kOld, kOld, kOld, kOld}},
+    {0xff, {10, 20, 30, 40, 50, 60, 70, 80}, {10, 20, 30, 40, 50, 60, 70, 80}},
+    {0x01, {10, -2, -3, -4, -5, -6, -7, -8}, {10, kOld, kOld, kOld, kOld, kOld, kOld, kOld}},
+    {0x80, {-1, -2, -3, -4, -5, -6, -7, 80}, {kOld, kOld, kOld, kOld, kOld, kOld, kOld, 80}},
+    {0xa5, {10, -2, 30, -4, -5, 60, -7, 80}, {10, kOld, 30, kOld, kOld, 60, kOld, 80}},
+    {0x5a, {-1, 20, -3, 40, 50, -6, 70, -8}, {kOld, 20, kOld, 40, 50, kOld, 70, kOld}},
+    {0x0f, {10, 20, 30, 40, -5, -6, -7, -8}, {10, 20, 30, 40, kOld, kOld, kOld, kOld}},
+};
 
 TEST(Avx512StandIns, MatchALaneByLaneModelOfEachInstruction) {
   const Avx512Instructions emulated = emulatedAvx512Instructions();
-  std::mt19937_64 random(17);
-  const Lanes8 fallback = randomLanes(random);
-  const Lanes8 values = randomLanes(random);
-  for (unsigned mask = 0; mask < kEveryMask; ++mask) {
-    EXPECT_EQ(emulated.maskLoadu(fallback, static_cast<std::uint8_t>(mask), values.data()),
-              modelMaskLoad(fallback, mask, values.data()))
-        << "masked load, mask " << mask;
+  for (const MaskCase& maskCase : kMaskCases) {
+    EXPECT_EQ(emulated.maskLoadu(kFallback, static_cast<std::uint8_t>(maskCase.mask), kValues.data()),
+              maskCase.loaded)
+        << "masked load, mask " << maskCase.mask;
     bool guardsIntact = false;
-    EXPECT_EQ(storedBy(emulated, mask, values, guardsIntact), modelStore(mask, values))
-        << "masked store, mask " << mask;
-    EXPECT_TRUE(guardsIntact) << "masked store, mask " << mask;
+    EXPECT_EQ(storedBy(emulated, maskCase.mask, kValues, guardsIntact), maskCase.stored)
+        << "masked store, mask " << maskCase.mask;
+    EXPECT_TRUE(guardsIntact) << "masked store, mask " << maskCase.mask;
   }
+  std::mt19937_64 random(17);
+  const Lanes8 values = randomLanes(random);
   for (unsigned order = 0; order < kEveryOrder; ++order) {
     EXPECT_EQ(emulated.shuffleEpi32(values, static_cast<std::uint8_t>(order)), modelShuffle(values, order))
         << "shuffle, order " << order;

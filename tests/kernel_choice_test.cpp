@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -77,15 +78,28 @@ TEST(KernelChoice, LongMergesTakeTheKernelThatEachProcessorPrefers) {
   }
 }
 
-// The table holds every kernel that this build holds, in the order of preference, and no other.
+// The table holds no kernel that no kind of processor above takes for its long merges. The rows
+// themselves hold the table's order and every kernel that this build must have.
 TEST(KernelChoice, TheTableHoldsTheKernelsOfThisBuild) {
-  std::vector<std::string_view> names(kMergeKernels.size());
-  std::transform(kMergeKernels.begin(), kMergeKernels.end(), names.begin(),
-                 [](const MergeKernel& kernel) { return kernel.name; });
-  const std::vector<std::string_view> expected =
-      kVectorKernelsBuilt ? std::vector<std::string_view>{"avx512", "avx2", "scalar"}
-                          : std::vector<std::string_view>{"scalar"};
-  EXPECT_EQ(names, expected);
+  for (const MergeKernel& kernel : kMergeKernels) {
+    const bool someRowTakesIt =
+        std::any_of(std::begin(kChoiceCases), std::end(kChoiceCases), [&](const ChoiceCase& choice) {
+          return (kVectorKernelsBuilt ? choice.kernel : "scalar") == kernel.name;
+        });
+    EXPECT_TRUE(someRowTakesIt) << "the " << kernel.name << " kernel";
+  }
+}
+
+// The kernel of the library's table that long merges should take on this processor.
+const MergeKernel& expectedKernelHere() {
+  const std::string_view name = expectedLongMergeKernel(featuresByTheCompiler());
+  const auto found = std::find_if(kMergeKernels.begin(), kMergeKernels.end(),
+                                  [&](const MergeKernel& kernel) { return kernel.name == name; });
+  if (found == kMergeKernels.end()) {
+    ADD_FAILURE() << "the table has no " << name << " kernel";
+    return kScalarKernel;
+  }
+  return *found;
 }
 
 // What the compiler's run-time library reads of AVX2 and AVX-512, or why it could not be asked.
@@ -103,24 +117,18 @@ std::string describe(const VectorReport& report) {
 TEST(KernelChoice, ThisProcessorIsReadAsTheCompilerReadsIt) {
   const ProcessorFeatures expected = featuresByTheCompiler();
   std::cout << "[ KERNEL   ] " << describe(readVectorReport()) << "; long merges take the "
-            << expectedLongMergeKernel(expected).name << " kernel\n";
+            << expectedLongMergeKernel(expected) << " kernel\n";
   const ProcessorFeatures read = featuresOf(readCpuidReport());
   EXPECT_EQ(read.avx2, expected.avx2);
   EXPECT_EQ(read.avx512f, expected.avx512f);
-  for (const MergeKernel& kernel : kMergeKernels) {
-    const Requirement* const requirement = requirementOf(kernel.name);
-    ASSERT_NE(requirement, nullptr) << "no requirement known for the " << kernel.name << " kernel";
-    EXPECT_EQ(runsHere(kernel),
-              (kVectorKernelsBuilt || &kernel == &kScalarKernel) && requirement->met(expected))
-        << "the " << kernel.name << " kernel";
-  }
+  EXPECT_EQ(kernelFor(kVectorMergeThreshold).name, expectedLongMergeKernel(expected));
 }
 
 // The kernel each merge of the sort takes, as the kernel that actually merged: the scalar one
 // for the short merges, the best that runs here for the others, and the scalar one for all where
 // no vector kernel runs.
 TEST(KernelChoice, LongMergesTakeTheBestKernelThatRunsHereAndShortOnesTheScalarOne) {
-  const MergeKernel& longMerges = expectedLongMergeKernel(featuresByTheCompiler());
+  const MergeKernel& longMerges = expectedKernelHere();
   const std::pair<std::size_t, const MergeKernel*> cases[] = {{0, &kScalarKernel},
                                                               {2, &kScalarKernel},
                                                               {kVectorMergeThreshold - 1, &kScalarKernel},
@@ -157,7 +165,7 @@ std::vector<std::int64_t> mergeOfRunsOutOfOrder(MergeFunction merge, const std::
 // which the vector kernels make in steps of different widths. (Vector networks of the same
 // width merge alike.)
 TEST(KernelChoice, EachMergeIsMadeByTheKernelChosenForIt) {
-  const MergeKernel& longMerges = expectedLongMergeKernel(featuresByTheCompiler());
+  const MergeKernel& longMerges = expectedKernelHere();
   std::mt19937_64 random(11);
   for (const std::size_t n : {kVectorMergeThreshold - 1, std::size_t{300}, std::size_t{5000}}) {
     const MergeKernel& expected = n < kVectorMergeThreshold ? kScalarKernel : longMerges;

@@ -1,40 +1,17 @@
 #include "kernel_expectations.h"
 
-#include <algorithm>
-#include <iterator>
-
 #include "cpu_features.h"
 
-using tris::detail::kMergeKernels;
-using tris::detail::kScalarKernel;
-using tris::detail::MergeKernel;
 using tris::detail::ProcessorFeatures;
 
-namespace {
-
-// What a processor must offer each kernel of the library's table, the kernel that long merges
-// should prefer first: the tests' own expectation, which the library's choice is held to.
-const Requirement kRequirements[] = {
-    {"avx512", [](const ProcessorFeatures& features) { return features.avx512f; },
-     "AVX-512F, with the mask and ZMM registers saved by the system"},
-    {"avx2", [](const ProcessorFeatures& features) { return features.avx2; },
-     "AVX2, with the YMM registers saved by the system"},
-    {"scalar", [](const ProcessorFeatures& /*features*/) { return true; }, "nothing"},
-};
-
-const MergeKernel* libraryKernel(std::string_view name) {
-  const auto found = std::find_if(kMergeKernels.begin(), kMergeKernels.end(),
-                                  [&](const MergeKernel& kernel) { return kernel.name == name; });
-  return found == kMergeKernels.end() ? nullptr : &*found;
-}
-
-}  // namespace
-
-const Requirement* requirementOf(std::string_view kernel) {
-  const auto found =
-      std::find_if(std::begin(kRequirements), std::end(kRequirements),
-                   [&](const Requirement& requirement) { return requirement.kernel == kernel; });
-  return found == std::end(kRequirements) ? nullptr : found;
+const char* whatKernelNeeds(std::string_view kernel) {
+  if (kernel == "avx512") {
+    return "AVX-512F, with the mask and ZMM registers saved by the system";
+  }
+  if (kernel == "avx2") {
+    return "AVX2, with the YMM registers saved by the system";
+  }
+  return kernel == "scalar" ? "nothing" : "what this processor lacks";
 }
 
 ProcessorFeatures featuresByTheCompiler() {
@@ -45,12 +22,9 @@ ProcessorFeatures featuresByTheCompiler() {
   return features;
 }
 
-const MergeKernel& expectedLongMergeKernel(const ProcessorFeatures& features) {
-  for (const Requirement& requirement : kRequirements) {
-    const MergeKernel* const kernel = libraryKernel(requirement.kernel);
-    if (kernel != nullptr && requirement.met(features)) {
-      return *kernel;
-    }
+std::string_view expectedLongMergeKernel(const ProcessorFeatures& features) {
+  if (features.avx512f) {
+    return "avx512";
   }
-  return kScalarKernel;
+  return features.avx2 ? "avx2" : "scalar";
 }

@@ -64,9 +64,7 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
       return;
     }
     if (!runsHere(*kernel)) {
-      const Requirement* const requirement = requirementOf(kernel->name);
-      GTEST_SKIP() << "the " << kernel->name << " kernel needs "
-                   << (requirement != nullptr ? requirement->what : "what this processor lacks")
+      GTEST_SKIP() << "the " << kernel->name << " kernel needs " << whatKernelNeeds(kernel->name)
                    << ", which this processor or its system lacks";
     }
     // qemu-user 7.2 turns a masked load into a full load, which reads lanes that hardware leaves

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
+
+// The sizes of the sorting tables: the empty and one-element arrays, the longest range sorted
+// as a short one and the shortest beyond it, and longer ones, up to merges of more than 2048
+// elements in all. Short arrangements are covered by every permutation of seven elements.
+inline constexpr std::size_t kSortCaseSizes[] = {0, 1, 16, 17, 33, 255, 1000, 5000};
 
 // One input of the sorting tables: a readable name (used in test names) and its elements.
 struct SortCase {

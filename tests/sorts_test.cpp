@@ -57,7 +57,7 @@ class EachSortTest : public ::testing::TestWithParam<SortUnderTest> {};
 // On standard output, exactly the sort's trace, which for the insertion sort is nothing, for
 // each length of the table above.
 TEST_P(EachSortTest, WritesOnlyItsTraceForEachLength) {
-  for (const std::size_t n : {0UL, 1UL, 16UL, 17UL, 33UL, 255UL, 1000UL, 5000UL}) {
+  for (const std::size_t n : kSortCaseSizes) {
     std::vector<std::int64_t> values = makeInput(Shape::Random, n, n);
     StdoutCapture capture;
     GetParam().sort(values.data(), n);

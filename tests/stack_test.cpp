@@ -61,6 +61,7 @@ struct StackCase {
   // The length of the output for n elements, in bytes.
   std::function<std::size_t(const std::vector<std::int64_t>& values)> outputBytes;
   bool sorts;
+  bool writes;  // whether the call writes to its stream at all
 };
 
 void PrintTo(const StackCase& stackCase, std::ostream* out) { *out << stackCase.name; }
@@ -75,36 +76,36 @@ const StackCase kCases[] = {
     // The insertion sort's stack does not grow with n, and its time does, as n squared.
     {"triInsertion", 4096,
      [](std::vector<std::int64_t>& v, std::ostream*) { triInsertion(v.data(), v.size()); }, asGiven,
-     [](const auto&) { return std::size_t{0}; }, true},
+     [](const auto&) { return std::size_t{0}; }, true, false},
     {"triFusion", kLength,
      [](std::vector<std::int64_t>& v, std::ostream* out) {
        out != nullptr ? triFusion(v.data(), v.size(), *out) : triFusion(v.data(), v.size());
      },
-     asGiven, [](const auto& v) { return sortTraceBytes(v.size()); }, true},
+     asGiven, [](const auto& v) { return sortTraceBytes(v.size()); }, true, true},
     {"sousTriFusion", kLength,
      [](std::vector<std::int64_t>& v, std::ostream* out) {
        out != nullptr ? sousTriFusion(v.data(), 0, v.size(), *out) : sousTriFusion(v.data(), 0, v.size());
      },
-     asGiven, [](const auto& v) { return sortTraceBytes(v.size()) - 11; }, true},
+     asGiven, [](const auto& v) { return sortTraceBytes(v.size()) - 11; }, true, true},
     {"fusion", kLength,
      [](std::vector<std::int64_t>& v, std::ostream* out) {
        out != nullptr ? fusion(v.data(), 0, v.size() / 2, v.size(), *out)
                       : fusion(v.data(), 0, v.size() / 2, v.size());
      },
-     twoSortedHalves, [](const auto&) { return std::size_t{21}; }, true},
+     twoSortedHalves, [](const auto&) { return std::size_t{21}; }, true, true},
     {"copySousTable", kLength,
      [](std::vector<std::int64_t>& v, std::ostream*) {
        std::vector<std::int64_t> copy(v.size());
        copySousTable(v.data(), copy.data(), 0, v.size());
        v = copy;
      },
-     asGiven, [](const auto&) { return std::size_t{0}; }, false},
+     asGiven, [](const auto&) { return std::size_t{0}; }, false, false},
     {"affichertab", kLength,
      [](std::vector<std::int64_t>& v, std::ostream* out) {
        const auto n = static_cast<std::int32_t>(v.size());
        out != nullptr ? affichertab(v.data(), n, *out) : affichertab(v.data(), n);
      },
-     asGiven, [](const auto& v) { return expectedDisplay(v).size(); }, false},
+     asGiven, [](const auto& v) { return expectedDisplay(v).size(); }, false, true},
 };
 
 class ThreadStackTest : public ::testing::TestWithParam<StackCase> {
@@ -143,7 +144,7 @@ TEST_P(ThreadStackStdoutTest, RunsOnThePromisedStackWritingToStandardOutput) {
 std::vector<StackCase> casesThatWrite() {
   std::vector<StackCase> cases;
   for (const StackCase& stackCase : kCases) {
-    if (stackCase.outputBytes(std::vector<std::int64_t>(1)) != 0) {
+    if (stackCase.writes) {
       cases.push_back(stackCase);
     }
   }

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <functional>
 #include <ios>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -104,30 +103,20 @@ struct StreamFailure {
 
 void PrintTo(const StreamFailure& failure, std::ostream* out) { *out << failure.name; }
 
-using Refuse = LimitedBuffer::WhenFull;
+using WhenFull = LimitedBuffer::WhenFull;
 using Outcome = StreamFailure::Outcome;
 
 const StreamFailure kStreamFailures[] = {
-    {"bad_before_the_call", true, 1 << 20, Refuse::Refuse, false, Outcome::Completes, 0},
-    {"goes_bad_during_the_call", false, 10, Refuse::Refuse, false, Outcome::Completes, 1},
-    {"buffer_throws_without_exceptions_mask", false, 10, Refuse::Throw, false, Outcome::Completes, 1},
-    {"exceptions_badbit_and_buffer_refuses", false, 10, Refuse::Refuse, true, Outcome::ThrowsIosFailure, 1},
-    {"exceptions_badbit_and_buffer_throws", false, 10, Refuse::Throw, true, Outcome::ThrowsBufferFull, 1},
+    {"bad_before_the_call", true, 1 << 20, WhenFull::Refuse, false, Outcome::Completes, 0},
+    {"goes_bad_during_the_call", false, 10, WhenFull::Refuse, false, Outcome::Completes, 1},
+    {"buffer_throws_without_exceptions_mask", false, 10, WhenFull::Throw, false, Outcome::Completes, 1},
+    {"exceptions_badbit_and_buffer_refuses", false, 10, WhenFull::Refuse, true, Outcome::ThrowsIosFailure, 1},
+    {"exceptions_badbit_and_buffer_throws", false, 10, WhenFull::Throw, true, Outcome::ThrowsBufferFull, 1},
 };
 
-// The calls whose stream fails: the merge sort and the display, whose output spans several
-// blocks, so that the first hand-over comes in the middle of the work, and a sub-range sort and
-// a merge step, whose only hand-over is the last thing they do.
-std::vector<StreamCall> failingCalls() {
-  const std::string_view names[] = {"triFusion_beyond_one_block", "affichertab_beyond_one_block",
-                                    "sousTriFusion", "fusion"};
-  std::vector<StreamCall> calls = streamCalls();
-  std::erase_if(calls, [&](const StreamCall& call) {
-    return std::find(std::begin(names), std::end(names), call.name) == std::end(names);
-  });
-  return calls;
-}
-
+// Every call's stream fails: the merge sort and the display, whose output spans several blocks,
+// so that the first hand-over comes in the middle of the work, and a sub-range sort and a merge
+// step, whose only hand-over is the last thing they do.
 class StreamFailureTest : public ::testing::TestWithParam<std::tuple<StreamCall, StreamFailure>> {};
 
 // Whatever the failure, no element is lost; a stream that does not throw leaves a whole result,
@@ -166,13 +155,13 @@ TEST_P(StreamFailureTest, LosesNoElementAndStopsOfferingText) {
     EXPECT_EQ(out.rdstate(), std::ios::badbit);
   }
   const std::size_t taken =
-      failure.badBeforeTheCall || failure.whenFull == Refuse::Throw ? 0 : failure.capacity;
+      failure.badBeforeTheCall || failure.whenFull == WhenFull::Throw ? 0 : failure.capacity;
   EXPECT_EQ(buffer.taken(), call.text.substr(0, taken));
   EXPECT_EQ(buffer.offers(), failure.offers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, StreamFailureTest,
-                         ::testing::Combine(::testing::ValuesIn(failingCalls()),
+                         ::testing::Combine(::testing::ValuesIn(streamCalls()),
                                             ::testing::ValuesIn(kStreamFailures)),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + "_" +
@@ -194,7 +183,7 @@ std::vector<std::size_t> wholeBlocksThenTheRest(std::size_t total) {
 TEST(StreamHandOver, TheTraceAndTheDisplayComeIn64KiBBlocks) {
   for (const StreamCall& call : streamCalls()) {
     SCOPED_TRACE(call.name);
-    LimitedBuffer buffer(kCaptureBound, Refuse::Refuse);
+    LimitedBuffer buffer(kCaptureBound, WhenFull::Refuse);
     std::ostream out(&buffer);
     std::vector<std::int64_t> values = call.input;
     call.call(values.data(), out);
