@@ -34,7 +34,9 @@ struct MergePart {
   [[nodiscard]] bool fitsTwoEndedMerge() const { return n1 >= 2 * V::kLanes && n2 >= 2 * V::kLanes; }
 };
 
-// Splits a merge into Parts parts of equal output, by the split search.
+// Splits a merge into Parts parts of equal output, by the split search. Each split is searched
+// for in what the parts before it left of the runs. For sorted runs that gives the same split as
+// a search of the whole runs; for runs out of order it still keeps each part inside the runs.
 template <typename V, std::size_t Parts>
 std::array<MergePart<V>, Parts> splitIntoParts(const MergePart<V>& whole) {
   const std::size_t n = whole.n1 + whole.n2;
@@ -43,12 +45,14 @@ std::array<MergePart<V>, Parts> splitIntoParts(const MergePart<V>& whole) {
   std::size_t outDone = 0;
   for (std::size_t part = 0; part < Parts; ++part) {
     const std::size_t outEnd = part + 1 == Parts ? n : n * (part + 1) / Parts;
-    const std::size_t leftEnd =
-        part + 1 == Parts ? whole.n1 : leftShareOfFirst(outEnd, whole.left, whole.n1, whole.right, whole.n2);
     const std::size_t rightDone = outDone - leftDone;
-    parts[part] = {whole.left + leftDone, leftEnd - leftDone, whole.right + rightDone,
-                   (outEnd - leftEnd) - rightDone, whole.out + outDone};
-    leftDone = leftEnd;
+    const std::size_t leftShare =
+        part + 1 == Parts ? whole.n1 - leftDone
+                          : leftShareOfFirst(outEnd - outDone, whole.left + leftDone, whole.n1 - leftDone,
+                                             whole.right + rightDone, whole.n2 - rightDone);
+    parts[part] = {whole.left + leftDone, leftShare, whole.right + rightDone, (outEnd - outDone) - leftShare,
+                   whole.out + outDone};
+    leftDone += leftShare;
     outDone = outEnd;
   }
   return parts;

@@ -84,7 +84,43 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
     const std::vector<std::int64_t> right = makeRun(runs, false, n2, random_);
     std::vector<std::int64_t> expected(n1 + n2);
     std::merge(left.begin(), left.end(), right.begin(), right.end(), expected.begin());
+    return mergesFenced(
+        left, right, fence, [&](const std::vector<std::int64_t>& out) { return out == expected; },
+        runsName(runs));
+  }
 
+  // Merges runs that are not sorted, whose merge holds unspecified values: the kernel must still
+  // read and write nothing outside its runs and its output, and write only the runs' values.
+  ::testing::AssertionResult mergesUnsortedRunsWithinBounds(std::size_t n1, std::size_t n2, Fence fence) {
+    const auto unsortedRun = [&](std::size_t n) {
+      std::vector<std::int64_t> run(n);
+      for (std::int64_t& element : run) {
+        element = static_cast<std::int64_t>(random_() % 64) - 32;
+      }
+      return run;
+    };
+    const std::vector<std::int64_t> left = unsortedRun(n1);
+    const std::vector<std::int64_t> right = unsortedRun(n2);
+    std::vector<std::int64_t> elements = left;
+    elements.insert(elements.end(), right.begin(), right.end());
+    std::sort(elements.begin(), elements.end());
+    const auto holdsOnlyTheirValues = [&](const std::vector<std::int64_t>& out) {
+      return std::all_of(out.begin(), out.end(), [&](std::int64_t element) {
+        return std::binary_search(elements.begin(), elements.end(), element);
+      });
+    };
+    return mergesFenced(left, right, fence, holdsOnlyTheirValues, "unsorted");
+  }
+
+ private:
+  // Merges the runs, placed against the fences, into an output between guard values, and checks
+  // the output by `isRight`, the guards and the runs.
+  template <typename Check>
+  ::testing::AssertionResult mergesFenced(const std::vector<std::int64_t>& left,
+                                          const std::vector<std::int64_t>& right, Fence fence, Check isRight,
+                                          const char* shape) {
+    const std::size_t n1 = left.size();
+    const std::size_t n2 = right.size();
     const Fence placed = awayFromGuards_ ? Fence::Neither : fence;
     const std::int64_t* const fencedLeft = leftRoom_.place(left, placed);
     const std::int64_t* const fencedRight = rightRoom_.place(right, placed);
@@ -92,14 +128,13 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
     GetParam().merge(fencedLeft, n1, fencedRight, n2, out.data());
 
     const auto failure = [&](const char* what) {
-      return ::testing::AssertionFailure()
-             << what << ": " << runsName(runs) << " runs of " << n1 << " and " << n2
-             << (placed == Fence::AfterLast     ? ", fenced after"
-                 : placed == Fence::BeforeFirst ? ", fenced before"
-                                                : ", away from the fences");
+      return ::testing::AssertionFailure() << what << ": " << shape << " runs of " << n1 << " and " << n2
+                                           << (placed == Fence::AfterLast     ? ", fenced after"
+                                               : placed == Fence::BeforeFirst ? ", fenced before"
+                                                                              : ", away from the fences");
     };
-    if (out.values() != expected) {
-      return failure("not the merge");
+    if (!isRight(out.values())) {
+      return failure("not what the merge must write");
     }
     if (!out.guardsIntact()) {
       return failure("written outside the output");
@@ -111,7 +146,6 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
     return ::testing::AssertionSuccess();
   }
 
- private:
   std::mt19937_64 random_{31};
   bool awayFromGuards_ = false;
   FencedRun leftRoom_{kLongestRun};
@@ -155,6 +189,21 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
     for (const auto& [n1, n2] : lengths) {
       for (const Fence fence : {Fence::AfterLast, Fence::BeforeFirst}) {
         ASSERT_TRUE(mergesAsStdMerge(runs, n1, n2, fence));
+      }
+    }
+  }
+}
+
+// Runs out of order, of lengths that reach each way of merging (the networks, the merge from the
+// front, from both ends and in three parts, and the scalar kernel's split), balanced and not:
+// whatever the kernel then writes, it stays within its runs and its output and keeps every
+// element.
+TEST_P(MergeKernelTest, TouchesNothingOutsideItsRunsWhenTheyAreOutOfOrder) {
+  const std::size_t lengths[] = {0, 1, 3, 8, 15, 16, 17, 31, 32, 33, 47, 48, 49, 100, 1023, 1024, 1025, 3000};
+  for (const std::size_t n1 : lengths) {
+    for (const std::size_t n2 : lengths) {
+      for (const Fence fence : {Fence::AfterLast, Fence::BeforeFirst}) {
+        ASSERT_TRUE(mergesUnsortedRunsWithinBounds(n1, n2, fence));
       }
     }
   }
