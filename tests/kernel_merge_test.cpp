@@ -152,13 +152,14 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
   FencedRun rightRoom_{kLongestRun};
 };
 
-// Every pair of lengths up to 200, so past the lengths from which a vector kernel is chosen and
-// merges from both ends, through every length of run that the networks (runs of up to 16 and up
-// to 32 elements each) pad, and across every way the steps of four and of sixteen elements can
-// end, against either fence. Under emulation, up to 112: still past all of those lengths.
+// Every pair of run lengths up to 112, natively and under emulation. That passes every length at
+// which a kernel changes its way of merging short of the three parts (2048 elements in all): the
+// networks' runs of up to 16 and up to 32 elements, the scalar kernel's split (64 in all) and the
+// merge from both ends (96 in all, each run two steps or more). Within each form it reaches every
+// remainder of either run by the widest step (16 elements) and by two of them, against either
+// fence, so that every way the steps can end is taken.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
-  const std::size_t longest =
-      runsShorterForm("every pair of run lengths up to 112 instead of 200") ? 112 : 200;
+  constexpr std::size_t longest = 112;
   for (const Runs runs : kRunShapes) {
     for (std::size_t n1 = 0; n1 <= longest; ++n1) {
       for (std::size_t n2 = 0; n2 <= longest; ++n2) {

@@ -109,8 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, LargeIndexTest,
 
 // 2^32 + 2 elements, all zero but the last two, which must swap: the passes over the zeros only
 // read, and the last passes need positions past 2^32, which neither a 32-bit signed nor a 32-bit
-// unsigned position holds. The zeros are the system's zero page, mapped in advance for reading
-// only (which takes half the time of a fault on each page); the last pages can be written. Under
+// unsigned position holds. The zeros are the system's zero pages, mapped in advance for reading
+// only, huge ones where the system has them; the last pages can be written. Under
 // emulation, where reading 32 GiB takes minutes, the shorter form sorts 2^31 + 2 elements, which
 // still needs positions past a 32-bit signed one.
 TEST(LargeIndex, InsertionSortsAnArrayLongerThan2To32) {

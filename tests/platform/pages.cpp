@@ -73,19 +73,42 @@ void PageRange::setAccess(std::size_t offset, std::size_t bytes, Access access) 
 
 std::size_t PageRange::pageSize() { return static_cast<std::size_t>(sysconf(_SC_PAGESIZE)); }
 
+namespace {
+
+// Reserved without backing store: only the pages touched are ever backed.
+void* mapPages(std::size_t bytes, int protection, int extraFlags) {
+  return mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | extraFlags, -1, 0);
+}
+
+// Maps readable zeros, every page mapped now rather than one fault at a time. Where the system
+// can, the pages are asked for huge and then mapped for reading: each huge page maps one huge
+// zero page, far fewer to map than small ones. Elsewhere MAP_POPULATE maps the small zero page
+// into every page.
+void* mapZerosReadOnly(std::size_t bytes) {
+#if defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_READ)
+  void* const mapping = mapPages(bytes, PROT_READ, 0);
+  if (mapping == MAP_FAILED) {
+    return mapping;
+  }
+  // A system without transparent huge pages refuses the advice and still maps small pages.
+  static_cast<void>(madvise(mapping, bytes, MADV_HUGEPAGE));
+  if (madvise(mapping, bytes, MADV_POPULATE_READ) == 0) {
+    return mapping;
+  }
+  munmap(mapping, bytes);  // a kernel older than the advice
+#endif
+  return mapPages(bytes, PROT_READ, MAP_POPULATE);
+}
+
+}  // namespace
+
 PageRange::PageRange(std::uint64_t bytes, Start start) {
   if (!fitsAddressSpace(bytes)) {
     throw Refused("the address space cannot hold " + std::to_string(bytes) + " bytes");
   }
   size_ = roundUpToPages(static_cast<std::size_t>(bytes));
-  // Reserved without backing store: only the pages touched are ever backed.
-  int flags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
-  int protection = PROT_NONE;
-  if (start == Start::ZerosReadOnly) {
-    flags |= MAP_POPULATE;  // every page maps the zero page now, not one fault at a time
-    protection = PROT_READ;
-  }
-  void* const mapping = mmap(nullptr, size_, protection, flags, -1, 0);
+  void* const mapping =
+      start == Start::ZerosReadOnly ? mapZerosReadOnly(size_) : mapPages(size_, PROT_NONE, 0);
   if (mapping == MAP_FAILED) {
     throw Refused("cannot reserve " + std::to_string(size_) + " bytes of address space");
   }
