@@ -224,7 +224,7 @@ class LongMerges {
     std::int64_t* const first = work_.data() + runs.first;
     std::copy_n(first, runs.left, ag_.data());
     std::copy_n(first + runs.left, runs.right, ad_.data());
-    if (runs.left + runs.right < tris::detail::kVectorMergeThreshold) {
+    if (runs.left + runs.right < tris::detail::kLongMergeFrom) {
       tris::detail::kScalarKernel.merge(ag_.data(), runs.left, ad_.data(), runs.right, first);
       return;
     }
@@ -249,9 +249,7 @@ void sortWithoutTrace(std::int64_t* A, std::size_t size) {
 }
 
 // The name of the kernel that the merge sort's long merges take on this processor.
-std::string_view longMergeKernelName() {
-  return tris::detail::kernelFor(tris::detail::kVectorMergeThreshold).name;
-}
+std::string_view longMergeKernelName() { return tris::detail::kernelFor(tris::detail::kLongMergeFrom).name; }
 
 void printRow(std::ostream& report, const std::string& name, double ratio) {
   report << std::left << std::setw(66) << name << std::right << std::fixed << std::setprecision(2)

@@ -29,7 +29,6 @@
 #include <utility>
 #include <vector>
 
-#include "compiler.h"
 #include "inputs.h"
 #include "kernel_table.h"
 
@@ -113,7 +112,7 @@ constexpr std::array<std::array<std::size_t, 2>, 6> kMergeSizes = {
 std::vector<Workload> workloadsHere() {
   // The sort's long merges go to the kernel that this processor prefers: its name is part of
   // each sort workload's, since the counts differ from one kernel to another.
-  const std::string longMerges(tris::detail::kernelFor(tris::detail::kVectorMergeThreshold).name);
+  const std::string longMerges(tris::detail::kernelFor(tris::detail::kLongMergeFrom).name);
   std::vector<Workload> workloads;
   for (const Shape shape : {Shape::Random, Shape::Ascending, Shape::AllEqual}) {
     workloads.push_back(
@@ -138,6 +137,13 @@ std::vector<Workload> workloadsHere() {
   }
   return workloads;
 }
+
+// Keeps a function out of line, so that callgrind's --toggle-collect can name it.
+#if defined(__GNUC__) || defined(__clang__)
+#define TRIS_NEVER_INLINE [[gnu::noinline]]
+#else
+#define TRIS_NEVER_INLINE
+#endif
 
 // The one function that the count covers.
 TRIS_NEVER_INLINE void runCounted(const std::function<void()>& work) { work(); }

@@ -2,7 +2,7 @@
 
 // The AVX2 lanes of the vector merge kernel: four elements in a 256-bit register, and the
 // operations that the step merges and the networks ask of a lanes type. Only avx2_kernel.cpp
-// reads them, inside its AVX2 target region.
+// reads them.
 
 #include <immintrin.h>
 

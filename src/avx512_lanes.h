@@ -4,7 +4,7 @@
 // operations that the step merges and the networks ask of a lanes type. They take AVX-512's
 // foundation (F) alone: its 64-bit minimum and maximum, its blends under an immediate mask and its
 // masked loads and stores are all that the kernel needs. The kernel's source, avx512_kernel.cpp,
-// reads them inside its AVX-512 target region, and the tests build the same lanes too.
+// reads them, and the tests build the same lanes too.
 //
 // Built on SIMDe's portable AVX-512 (Debian's libsimde-dev) instead, the same lanes let the
 // kernel's tests run on any processor, in a namespace of their own. The two builds differ in the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-
-#include "compiler.h"
-
 // The entries of the merge kernels. The kernels' sources define them and the table of kernels
 // lists them (kernel_table.h). Each kernel merges left[0, n1) and right[0, n2) into
 // out[0, n1 + n2), for any lengths, element for element as the front-to-back merge would.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "build_switches.h"
 
 namespace tris::detail {
 

@@ -1,12 +1,12 @@
+// Reads what this processor and its system offer the vector kernels, where the build holds them.
+
 #include "kernel_features.h"
 
-#include "compiler.h"
+#include "build_switches.h"
 
 #if TRIS_X86_VECTOR_KERNELS
 #include <cpuid.h>
 #endif
-
-// Reads what this processor and its system offer the vector kernels, where the build holds them.
 
 namespace tris::detail {
 

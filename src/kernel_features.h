@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 // What the processor and its system offer the vector merge kernels. These features decide which
 // kernels can run here.
+
+#include <cstdint>
 
 namespace tris::detail {
 

@@ -1,3 +1,5 @@
+// The scalar merge kernel: branch-free merges from both ends, split in two for longer merges.
+
 #include "kernel_scalar.h"
 
 #include "kernel_split_search.h"

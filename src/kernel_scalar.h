@@ -1,9 +1,9 @@
 #pragma once
 
+// The scalar merge kernel, which serves every length, every processor and every build.
+
 #include <cstddef>
 #include <cstdint>
-
-// The scalar merge kernel, which serves every length, every processor and every build.
 
 namespace tris::detail {
 

@@ -1,3 +1,5 @@
+// The split search: where a merge's output divides between its two runs.
+
 #include "kernel_split_search.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The split search, by which a merge divides into parts that merge independently.
+
 #include <cstddef>
 #include <cstdint>
 

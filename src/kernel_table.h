@@ -1,21 +1,21 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
-
-#include "compiler.h"
-#include "kernel_entries.h"
-#include "kernel_features.h"
-#include "kernel_scalar.h"
-#include "sort_bounds.h"
-
 // The table of the merge sort's merge kernels. The run-time choice, the tests, the fuzzer and the
 // benchmark all read it. Each kernel merges two sorted runs, which it reads from a merge's two
 // heap blocks, into the array, and gives the front-to-back merge's result element for element.
 // No kernel reads outside its two runs, writes outside its output or takes memory of its own.
 // The table lists exactly the kernels that this build holds.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "build_switches.h"
+#include "kernel_entries.h"
+#include "kernel_features.h"
+#include "kernel_scalar.h"
+#include "merge_bounds.h"
 
 namespace tris::detail {
 
@@ -62,7 +62,7 @@ inline bool runsHere(const MergeKernel& kernel) noexcept { return kernel.runsWit
 // Returns the kernel that merges n elements in all. Long merges take the kernel that this
 // processor prefers, chosen once; shorter ones take the scalar kernel.
 inline const MergeKernel& kernelFor(std::size_t n) noexcept {
-  if (n >= kVectorMergeThreshold) {
+  if (n >= kLongMergeFrom) {
     static const MergeKernel& longMerges = preferredKernel(thisProcessor());
     return longMerges;
   }

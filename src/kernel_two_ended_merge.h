@@ -1,5 +1,7 @@
 #pragma once
 
+// The scalar kernel's merge from both ends at once, without branches on the elements.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

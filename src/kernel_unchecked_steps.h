@@ -1,14 +1,13 @@
 #pragma once
 
 // The loop of a merge's unchecked steps, shared by the scalar and the vector kernels. A vector
-// kernel includes it inside its target region, so that the steps inline into the loop.
+// kernel reads it as one of its own headers, so that the steps inline into the loop.
 
 #include <algorithm>
 #include <cstddef>
 
 #include "compiler.h"
 
-// A vector kernel's source reads this in the kernel's own namespace, as the rest of its code.
 #if defined(TRIS_KERNEL_NAMESPACE)
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 #else

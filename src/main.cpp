@@ -1,3 +1,5 @@
+// tris-demo: prints a sample, sorts it by insertion and prints it again.
+
 #include <tris/tris.h>
 #include <tris/utils.h>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The merge step. It obtains two heap blocks, copies the two runs into them, and merges them back
+// into the array. When one run lies wholly before the other, it copies them back as they are.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +12,6 @@
 #include "kernel_table.h"
 #include "text_block_writer.h"
 #include "text_trace.h"
-
-// The merge step. It obtains two heap blocks, copies the two runs into them, and merges them back
-// into the array. When one run lies wholly before the other, it copies them back as they are.
 
 namespace tris::detail {
 
@@ -70,8 +70,8 @@ inline bool copiedBackInRunOrder(const std::int64_t* ag, std::size_t n1, const s
 }
 
 // Merges the runs' copies ag[0, n1) and ad[0, n2), n1 + n2 >= 1, into out.
-inline void mergeBlocks(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
-                        std::int64_t* out) {
+inline void mergeCopiesBack(const std::int64_t* ag, std::size_t n1, const std::int64_t* ad, std::size_t n2,
+                            std::int64_t* out) {
   if (n1 == 0 || n2 == 0) {
     std::copy_n(ad, n2, std::copy_n(ag, n1, out));
   } else if (!copiedBackInRunOrder(ag, n1, ad, n2, out)) {
@@ -91,7 +91,7 @@ inline void mergeTraced(std::int64_t* A, std::size_t first, std::size_t middle, 
   copyRun(A, blocks.ad.get(), middle, n2);
   trace.write(kRunsCopiedLine);
   if (n1 + n2 != 0) {  // an empty range may lie in a null array
-    mergeBlocks(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
+    mergeCopiesBack(blocks.ag.get(), n1, blocks.ad.get(), n2, A + first);
   }
 }
 

@@ -1,3 +1,7 @@
+// The merge sort's recursion. A long range is split at its middle, and the merge step merges its
+// halves. A short range is sorted by the same recursion unfolded at compile time, and its whole
+// trace is written at once, from text worked out at compile time too.
+
 #include "sort_recursion.h"
 
 #include <array>
@@ -7,14 +11,10 @@
 
 #include "compiler.h"
 #include "kernel_two_ended_merge.h"
-#include "sort_bounds.h"
+#include "merge_bounds.h"
 #include "sort_merge_step.h"
 #include "text_block_writer.h"
 #include "text_trace.h"
-
-// The merge sort's recursion. A long range is split at its middle, and the merge step merges its
-// halves. A short range is sorted by the same recursion unfolded at compile time, and its whole
-// trace is written at once, from text worked out at compile time too.
 
 namespace tris::detail {
 

@@ -1,12 +1,12 @@
 #pragma once
 
+// The merge sort's recursion, and the hand-over of its trace to the caller's stream.
+
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
 
 #include "text_block_writer.h"
-
-// The merge sort's recursion, and the hand-over of its trace to the caller's stream.
 
 namespace tris::detail {
 

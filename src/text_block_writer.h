@@ -1,5 +1,7 @@
 #pragma once
 
+// The block on the stack in which the trace and the display gather their text for the stream.
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -10,7 +12,8 @@
 namespace tris::detail {
 
 // The size of the stack block in which text is gathered. The block goes to the stream when it
-// fills, so that the stream is called once per block rather than once per line.
+// fills, so that the stream is called once per block rather than once per line. It is most of
+// the stack that a call of the merge sort needs, which the header promises.
 inline constexpr std::size_t kBlockSize = std::size_t{64} << 10;
 
 // Gathers text in a block on the stack and hands it to a stream a block at a time. The merge

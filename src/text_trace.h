@@ -1,14 +1,16 @@
 #pragma once
 
+// The merge sort's trace lines, and the trace of a short range worked out at compile time.
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "sort_bounds.h"
+#include "merge_bounds.h"
 
 namespace tris::detail {
 
-// The merge sort's trace lines, and the trace of a short range, worked out at compile time.
+// The merge sort's trace lines.
 inline constexpr std::string_view kSortDoneLine = "Tri fusion\n";
 inline constexpr std::string_view kRangeDoneLine = "Sous Tri fusion\n";
 inline constexpr std::string_view kBlocksObtainedLine = "Malloc\n";

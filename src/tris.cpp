@@ -1,3 +1,6 @@
+// The sorts' public functions: the insertion sort, and the merge sort's entries, which check
+// their bounds and hand the trace to the caller's stream.
+
 #include "tris.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The display: each element in decimal on a line of its own, gathered a block at a time.
+
 #include "utils.h"
 
 #include <array>

@@ -1,13 +1,13 @@
 #pragma once
 
+// What the vector merge kernel's templates ask of a lanes type V: a register of V::kLanes 64-bit
+// elements and the operations on it that one instruction set gives (avx2_lanes.h,
+// avx512_lanes.h, vector_wide_lanes.h). vector_kernel.h asserts that each kernel's lanes meet
+// the contract where it instantiates them; the templates name what they ask of V.
+
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-
-// What the vector merge kernel's templates ask of a lanes type V: a register of V::kLanes 64-bit
-// elements and the operations on it that one instruction set gives (avx2_lanes.h,
-// avx512_lanes.h, vector_wide_lanes.h). Each kernel's source asserts that its lanes meet the contract
-// where it instantiates them; the templates name what they ask of V.
 
 namespace tris::detail {
 

@@ -8,8 +8,11 @@
 //                             TRIS_BEGIN_TARGET takes them. A build of the lanes on SIMDe, which
 //                             runs anywhere, leaves it undefined and has read SIMDe first.
 // The header then defines tris::detail::TRIS_KERNEL_NAMESPACE::merge, the kernel's entry
-// (kernel_entries.h). A kernel compiled for a target exists only where the build holds the vector
-// kernels (TRIS_X86_VECTOR_KERNELS); elsewhere the source defines nothing.
+// (kernel_entries.h). The lanes type and the templates of the vector merge that it instantiates
+// are all defined inside the target region (compiler.h's TRIS_BEGIN_TARGET), so that they inline
+// into one another; the rest of the program stays compiled for the baseline processor. A kernel
+// compiled for a target exists only where the build holds the vector kernels
+// (TRIS_X86_VECTOR_KERNELS, build_switches.h); elsewhere the source defines nothing.
 //
 // Everything that the kernel's headers include, but for one another, is read before the target
 // region opens (vector_prelude.h), so that the standard library's templates stay compiled for the
@@ -23,6 +26,7 @@
     "a vector kernel's source defines TRIS_KERNEL_NAMESPACE, TRIS_KERNEL_LANES and TRIS_KERNEL_LANES_HEADER first"
 #endif
 
+#include "build_switches.h"
 #include "compiler.h"
 
 #if TRIS_X86_VECTOR_KERNELS || !defined(TRIS_KERNEL_TARGET)

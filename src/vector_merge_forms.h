@@ -2,8 +2,7 @@
 
 // The vector merge kernel over a lanes type V: its forms and the choice among them. Short runs
 // merge by networks; longer ones merge in steps from the front, from both ends, or in parts side
-// by side. Each instruction set's kernel is one instantiation, which vector_kernel.h makes inside
-// the set's target region and namespace.
+// by side. Each instruction set's kernel is one instantiation, which vector_kernel.h makes.
 
 #include <algorithm>
 #include <array>
@@ -14,7 +13,7 @@
 #include "kernel_scalar.h"
 #include "kernel_split_search.h"
 #include "kernel_unchecked_steps.h"
-#include "sort_bounds.h"
+#include "merge_bounds.h"
 #include "vector_contract.h"
 #include "vector_networks.h"
 #include "vector_step_merges.h"
@@ -118,13 +117,9 @@ void mergeFromBothEnds(const MergePart<V>& part) {
 //
 // A network merges runs of up to kShortRange elements each, which the sort's shortest long merges
 // have, and runs of up to twice as many, which the next level up has. A network's comparisons do
-// not wait on one another, but a network for longer runs no longer fits in the registers. Below
-// kBothEndsFrom elements, a merge from the front alone serves the other merges: there the set-up
-// of a second chain costs more than it brings. It also serves runs too short to meet from both
-// ends. A merge from both ends serves the others up to kThreePartsFrom. Above, three parts merge
-// from the front, and their split searches then cost little. More chains than three cost more
-// than they bring, since their pointers no longer fit in the registers. docs/design.md gives the
-// measurements behind the bounds.
+// not wait on one another, but a network for longer runs no longer fits in the registers. A merge
+// from the front alone serves the other merges below kBothEndsFrom, and runs too short to meet
+// from both ends. docs/design.md gives the measurements behind the bounds.
 template <KernelLanes V>
 void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                   std::int64_t* out) {
@@ -133,7 +128,11 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
   static_assert(ShortRunsNetwork::kRunCapacity == kShortRange &&
                 LongRunsNetwork::kRunCapacity == 2 * kShortRange);
   using Steps = typename V::LanesPerStep;
+  // From here a merge runs from both ends, in two chains: below, the second chain's set-up costs
+  // more than it brings.
   constexpr std::size_t kBothEndsFrom = 96;
+  // From here a merge runs in three parts side by side, whose split searches then cost little.
+  // More chains than three cost more than they bring: their pointers no longer fit in registers.
   constexpr std::size_t kThreePartsFrom = 2048;
   const MergePart<Steps> whole{left, n1, right, n2, out};
   if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {

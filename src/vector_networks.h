@@ -1,8 +1,7 @@
 #pragma once
 
 // The bitonic merge networks that the vector merge kernel uses for short runs, all in registers,
-// over a lanes type V. This header is read inside a kernel's target region, in the kernel's own
-// namespace (vector_kernel.h).
+// over a lanes type V.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +25,6 @@ struct NetworkMerge {
 
   static void merge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                     std::int64_t* out) {
-    // A plain array: std::array<Register, ...> would drop the vector type's attributes.
     Register lanes[Registers];  // NOLINT(*-avoid-c-arrays): std::array would drop the attributes
     for (std::size_t r = 0; r < Registers / 2; ++r) {
       lanes[r] = V::loadPadded(left, n1, kLanes * r);

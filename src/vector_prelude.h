@@ -1,10 +1,7 @@
 #pragma once
 
-// What the vector kernels' own headers include, but for one another: each kernel's source reads
-// this before its target region opens, so that what these headers declare and what the standard
-// library defines stay compiled for the baseline processor. Inside the region, only the kernel's
-// own headers are then read, each in the kernel's namespace (TRIS_KERNEL_NAMESPACE), which the
-// source names: .ci/check-kernel-includes fails on a header read there that is neither.
+// What the vector kernels' own headers include, but for one another: vector_kernel.h reads it
+// before it opens a kernel's target region, and says why.
 
 #include <algorithm>
 #include <array>
@@ -17,5 +14,5 @@
 #include "compiler.h"
 #include "kernel_scalar.h"
 #include "kernel_split_search.h"
-#include "sort_bounds.h"
+#include "merge_bounds.h"
 #include "vector_contract.h"

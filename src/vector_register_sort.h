@@ -1,8 +1,7 @@
 #pragma once
 
 // The sort of one register that holds a bitonic sequence, over a lanes type V: the last levels of
-// a bitonic merge network, those whose lanes meet inside one register. Included inside a
-// kernel's target region, like the step merges and the networks that use it.
+// a bitonic merge network, those whose lanes meet inside one register.
 
 #include <cstddef>
 #include <utility>

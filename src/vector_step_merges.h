@@ -1,8 +1,7 @@
 #pragma once
 
 // The step merges of the vector merge kernel, over a lanes type V. Each step merges V::kLanes
-// elements; a merge runs from the front, from the back, or from both ends at once. This header is
-// read inside a kernel's target region, in the kernel's own namespace (vector_kernel.h).
+// elements; a merge runs from the front, from the back, or from both ends at once.
 
 #include <algorithm>
 #include <array>

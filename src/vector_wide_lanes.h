@@ -5,7 +5,7 @@
 // through two registers adds one level of exchanges, which do not wait on one another, and merges
 // twice the elements. That pays where one register's chain of levels is long for its elements.
 // V sorts the pair of registers its own way (V::sortBitonicPair). The type gives only what the
-// step merges ask of a lanes type. Like V, it is read inside a kernel's target region.
+// step merges ask of a lanes type.
 
 #include <cstddef>
 #include <cstdint>

@@ -23,9 +23,9 @@ namespace {
 using tris::detail::CpuidReport;
 using tris::detail::featuresOf;
 using tris::detail::kernelFor;
+using tris::detail::kLongMergeFrom;
 using tris::detail::kMergeKernels;
 using tris::detail::kScalarKernel;
-using tris::detail::kVectorMergeThreshold;
 using tris::detail::MergeFunction;
 using tris::detail::MergeKernel;
 using tris::detail::mergeRuns;
@@ -90,7 +90,7 @@ TEST(KernelChoice, TheTableHoldsTheKernelsOfThisBuild) {
   }
 }
 
-// The kernel of the library's table that long merges should take on this processor.
+// Returns the kernel of the library's table that long merges should take on this processor.
 const MergeKernel& expectedKernelHere() {
   const std::string_view name = expectedLongMergeKernel(featuresByTheCompiler());
   const auto found = std::find_if(kMergeKernels.begin(), kMergeKernels.end(),
@@ -102,7 +102,7 @@ const MergeKernel& expectedKernelHere() {
   return *found;
 }
 
-// What the compiler's run-time library reads of AVX2 and AVX-512, or why it could not be asked.
+// Returns what the compiler's run-time library reads of AVX2 and AVX-512, or why it could not be asked.
 std::string describe(const VectorReport& report) {
   if (!report.unreadable.empty()) {
     return "AVX2 and AVX-512 not asked for: " + report.unreadable;
@@ -121,7 +121,7 @@ TEST(KernelChoice, ThisProcessorIsReadAsTheCompilerReadsIt) {
   const ProcessorFeatures read = featuresOf(readCpuidReport());
   EXPECT_EQ(read.avx2, expected.avx2);
   EXPECT_EQ(read.avx512f, expected.avx512f);
-  EXPECT_EQ(kernelFor(kVectorMergeThreshold).name, expectedLongMergeKernel(expected));
+  EXPECT_EQ(kernelFor(kLongMergeFrom).name, expectedLongMergeKernel(expected));
 }
 
 // The kernel each merge of the sort takes, as the kernel that actually merged: the scalar one
@@ -129,12 +129,9 @@ TEST(KernelChoice, ThisProcessorIsReadAsTheCompilerReadsIt) {
 // no vector kernel runs.
 TEST(KernelChoice, LongMergesTakeTheBestKernelThatRunsHereAndShortOnesTheScalarOne) {
   const MergeKernel& longMerges = expectedKernelHere();
-  const std::pair<std::size_t, const MergeKernel*> cases[] = {{0, &kScalarKernel},
-                                                              {2, &kScalarKernel},
-                                                              {kVectorMergeThreshold - 1, &kScalarKernel},
-                                                              {kVectorMergeThreshold, &longMerges},
-                                                              {18, &longMerges},
-                                                              {5000, &longMerges}};
+  const std::pair<std::size_t, const MergeKernel*> cases[] = {
+      {0, &kScalarKernel},           {2, &kScalarKernel}, {kLongMergeFrom - 1, &kScalarKernel},
+      {kLongMergeFrom, &longMerges}, {18, &longMerges},   {5000, &longMerges}};
   std::mt19937_64 random(3);
   for (const auto& [n, kernel] : cases) {
     EXPECT_EQ(kernelFor(n).name, kernel->name) << n << " elements";
@@ -167,8 +164,8 @@ std::vector<std::int64_t> mergeOfRunsOutOfOrder(MergeFunction merge, const std::
 TEST(KernelChoice, EachMergeIsMadeByTheKernelChosenForIt) {
   const MergeKernel& longMerges = expectedKernelHere();
   std::mt19937_64 random(11);
-  for (const std::size_t n : {kVectorMergeThreshold - 1, std::size_t{300}, std::size_t{5000}}) {
-    const MergeKernel& expected = n < kVectorMergeThreshold ? kScalarKernel : longMerges;
+  for (const std::size_t n : {kLongMergeFrom - 1, std::size_t{300}, std::size_t{5000}}) {
+    const MergeKernel& expected = n < kLongMergeFrom ? kScalarKernel : longMerges;
     std::vector<std::int64_t> left(n / 2);
     std::vector<std::int64_t> right(n - n / 2);
     for (std::int64_t& element : left) {
