@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "display_text.h"
+#include "expected_trace_lines.h"
 #include "guarded_array.h"
 #include "inputs.h"
 #include "kernel_table.h"
 #include "merge_model.h"
 #include "stream_capture.h"
-#include "trace_texts.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ void* request(std::size_t bytes, bool arrayForm) {
   return block;
 }
 
-// The size of a block requested under the watch, found among the latest requests; 0 if none.
+// Returns the size of a block requested under the watch, found among the latest requests; 0 if none.
 std::size_t requestedBytes(const void* block) {
   const std::size_t recorded = std::min(heapLog.eventCount, heapLog.events.size());
   for (std::size_t i = recorded; i-- > 0 && recorded - i <= 8;) {
@@ -142,9 +142,9 @@ namespace {
 
 std::vector<std::int64_t> randomValues(std::size_t n) { return makeInput(Shape::Random, n, n); }
 
-// Each merge: the left block, then the right one, of the runs' lengths; both released, left
-// first, before the next merge begins, each holding then the copy of its run, which is that part
-// of the input sorted.
+// Checks that each merge requests the left block, then the right one, of its runs' lengths, and
+// releases both, the left first, before the next merge begins. Each block then holds the copy of
+// its run, which is that part of the input sorted.
 void expectEachMergeTakesTwoBlocksOfItsRuns(Shape shape, std::size_t n) {
   SCOPED_TRACE(std::string(shapeName(shape)) + ", n = " + std::to_string(n));
   const std::vector<std::int64_t> input = makeInput(shape, n, n);
@@ -215,7 +215,7 @@ TEST(InsertionSortHeap, TakesNothingFromTheHeap) {
   EXPECT_EQ(heapLog.requests, 0U);
 }
 
-// The requests recorded, as element counts, in order.
+// Returns the requests recorded, as element counts, in order.
 std::vector<std::size_t> requestedElements(const std::vector<HeapEvent>& events) {
   std::vector<std::size_t> counts;
   for (const HeapEvent& event : events) {

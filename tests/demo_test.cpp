@@ -18,7 +18,7 @@ constexpr const char* kUnreadInput = "unread input\n";
 // by line or not at all, as stdbuf sets it.
 enum class Buffering { Default, Line, None };
 
-// The command that runs the demo with the given buffering and arguments. stdbuf works by
+// Returns the command that runs the demo with the given buffering and arguments. stdbuf works by
 // preloading a library, which a statically linked program never loads, so the stdbuf cases run
 // the demo's dynamically linked build.
 std::vector<std::string> demoCommand(const std::vector<std::string>& arguments, Buffering buffering) {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "expected_trace_lines.h"
 #include "inputs.h"
 #include "merge_model.h"
 #include "pages.h"
 #include "shorter_form.h"
 #include "stdout_capture.h"
-#include "trace_texts.h"
 
 namespace {
 

@@ -68,8 +68,8 @@ void PrintTo(const StackCase& stackCase, std::ostream* out) { *out << stackCase.
 
 std::vector<std::int64_t> asGiven(std::vector<std::int64_t> values) { return values; }
 
-// The trace of sorting n >= 2 elements: 2n - 1 "Sous Tri fusion" lines, n - 1 pairs of "Malloc"
-// and "CopySousTable", and "Tri fusion": 16(2n - 1) + 21(n - 1) + 11 bytes.
+// Returns the bytes of the trace of sorting n >= 2 elements: 2n - 1 "Sous Tri fusion" lines, n - 1
+// pairs of "Malloc" and "CopySousTable", and "Tri fusion": 16(2n - 1) + 21(n - 1) + 11 bytes.
 std::size_t sortTraceBytes(std::size_t n) { return 53 * n - 26; }
 
 const StackCase kCases[] = {

@@ -17,11 +17,11 @@
 #include "bounded_capture.h"
 #include "display_offers.h"
 #include "display_text.h"
+#include "expected_trace_lines.h"
 #include "inputs.h"
 #include "limited_buffer.h"
 #include "merge_model.h"
 #include "stdout_capture.h"
-#include "trace_texts.h"
 
 namespace {
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, StreamFailureTest,
                                   std::get<1>(test.param).name;
                          });
 
-// The sizes of the offers that a text of `total` bytes makes when it is handed over in whole
+// Returns the sizes of the offers that a text of `total` bytes makes when it is handed over in whole
 // blocks of 64 KiB and then the rest.
 std::vector<std::size_t> wholeBlocksThenTheRest(std::size_t total) {
   constexpr std::size_t kBlock = std::size_t{64} << 10;

@@ -119,7 +119,7 @@ class CoutBufferSwap {
   std::streambuf* saved_;
 };
 
-// Whether `out` is the two traces cut into blocks of kPromisedBlock bytes, each trace's last
+// Returns whether `out` is the two traces cut into blocks of kPromisedBlock bytes, each trace's last
 // block shorter, and the blocks of the two interleaved in some order.
 bool splitsIntoWholeBlocks(std::string_view out, std::array<std::string_view, 2> rests) {
   if (out.empty()) {

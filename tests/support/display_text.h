@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-// What the display must write for these values: each as std::to_chars writes it, then " \n".
+// Returns what the display must write for these values: each as std::to_chars writes it, then " \n".
 inline std::string expectedDisplay(const std::vector<std::int64_t>& values) {
   std::string text;
   for (const std::int64_t value : values) {

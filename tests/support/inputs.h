@@ -11,7 +11,7 @@ enum class Shape { Random, Ascending, Descending, AllEqual, FewDistinct, Extreme
 inline constexpr Shape kShapes[] = {Shape::Random,   Shape::Ascending,   Shape::Descending,
                                     Shape::AllEqual, Shape::FewDistinct, Shape::Extremes};
 
-// A name fit for test and benchmark names: "random", "ascending", ...
+// Returns a name fit for test and benchmark names: "random", "ascending", ...
 std::string_view shapeName(Shape shape);
 
 // n elements of the given shape; the same seed gives the same elements.

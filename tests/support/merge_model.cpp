@@ -1,6 +1,6 @@
 #include "merge_model.h"
 
-#include "trace_texts.h"
+#include "expected_trace_lines.h"
 
 namespace {
 

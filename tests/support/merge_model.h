@@ -15,19 +15,19 @@ struct MergeRuns {
   bool operator==(const MergeRuns&) const = default;
 };
 
-// The trace of sorting the range [first, size), without the closing "Tri fusion".
+// Returns the trace of sorting the range [first, size), without the closing "Tri fusion".
 std::string expectedRangeTrace(std::size_t first, std::size_t size);
 
-// The whole trace of sorting n elements.
+// Returns the whole trace of sorting n elements.
 std::string expectedSortTrace(std::size_t n);
 
-// The runs of every merge of sorting n elements, in the order the merges happen.
+// Returns the runs of every merge of sorting n elements, in the order the merges happen.
 std::vector<MergeRuns> expectedMerges(std::size_t n);
 
-// The element counts of the heap requests of sorting n elements, in order: each merge's left
+// Returns the element counts of the heap requests of sorting n elements, in order: each merge's left
 // block, then its right one.
 std::vector<std::size_t> expectedRequests(std::size_t n);
 
-// The part of a trace before the "Malloc" line of its merge number `merge`, counted from 1: what
+// Returns the part of a trace before the "Malloc" line of its merge number `merge`, counted from 1: what
 // is written when that merge cannot have its blocks.
 std::string traceBeforeMerge(const std::string& trace, std::size_t merge);

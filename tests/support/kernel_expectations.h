@@ -11,13 +11,13 @@
 // by GCC or Clang), as CMake tells the tests: what the library's own answer is held to.
 inline constexpr bool kVectorKernelsBuilt = TRIS_EXPECT_VECTOR_KERNELS != 0;
 
-// What a processor and its system must offer the kernel of that name, in words, for a test that
+// Returns what a processor and its system must offer the kernel of that name, in words, for a test that
 // skips it; a kernel that the tests do not know gets a word of its own.
 const char* whatKernelNeeds(std::string_view kernel);
 
-// The features that the compiler's run-time library reads of this processor, where this build
+// Returns the features that the compiler's run-time library reads of this processor, where this build
 // holds the vector kernels to use them; none elsewhere.
 tris::detail::ProcessorFeatures featuresByTheCompiler();
 
-// The name of the kernel that long merges should take on a processor with these features.
+// Returns the name of the kernel that long merges should take on a processor with these features.
 std::string_view expectedLongMergeKernel(const tris::detail::ProcessorFeatures& features);

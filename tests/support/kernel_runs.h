@@ -13,7 +13,7 @@ enum class Runs { Distinct, FewValues, AllEqual, Extremes, LeftBelowRight, Right
 inline constexpr Runs kRunShapes[] = {Runs::Distinct, Runs::FewValues,      Runs::AllEqual,
                                       Runs::Extremes, Runs::LeftBelowRight, Runs::RightBelowLeft};
 
-// A name for test messages: "distinct", "few values", ...
+// Returns a name for test messages: "distinct", "few values", ...
 const char* runsName(Runs runs);
 
 // A sorted run of n elements of the given shape, the left run of a pair or the right one.

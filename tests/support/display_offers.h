@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-// Whether the display handed a text of `total` bytes to its stream as it promises: in offers of
+// Returns whether the display handed a text of `total` bytes to its stream as it promises: in offers of
 // at most 64 KiB, every one but the last with less room left in its block than the longest line
 // takes (22 bytes), and together the whole text.
 inline ::testing::AssertionResult keepsTheDisplayHandOver(const std::vector<std::size_t>& offers,

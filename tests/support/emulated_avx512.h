@@ -5,8 +5,9 @@
 #include <cstdint>
 
 // The AVX-512 kernel's own lanes and templates, built on SIMDe's portable AVX-512 (Debian's
-// libsimde-dev), so that they are tested on any processor: the merge that mergeAvx512 makes
-// of them, element for element, with none of the processor's AVX-512 instructions.
+// libsimde-dev), so that they are tested on any processor: the merge that the AVX-512 kernel
+// (tris::detail::avx512::merge) makes of them, element for element, with none of the
+// processor's AVX-512 instructions.
 void mergeEmulatedAvx512(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                          std::int64_t* out);
 

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "bounded_capture.h"
+#include "expected_trace_lines.h"
 #include "guard_pages.h"
 #include "inputs.h"
 #include "merge_model.h"
 #include "stdout_capture.h"
 #include "stream_capture.h"
-#include "trace_texts.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST(MergeSortTrace, FollowsTheRecursionForEverySizeUpToFifty) {
   }
 }
 
-// The lines of a trace, each without its newline.
+// Returns the lines of a trace, each without its newline.
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-// Whether a slow test takes its shorter form, as it does in a build whose tests run under an
+// Returns whether a slow test takes its shorter form, as it does in a build whose tests run under an
 // emulator (TRIS_TESTS_UNDER_EMULATION); when it does, the test's output and its record say
 // what it left out.
 inline bool runsShorterForm(const std::string& shorterForm) {

@@ -17,7 +17,7 @@ struct SortCase {
   std::vector<std::int64_t> values;
 };
 
-// The sample of the demonstration, then every input shape crossed with a range of sizes.
+// Returns the sample of the demonstration, then every input shape crossed with a range of sizes.
 std::vector<SortCase> sortCases();
 
 // Shown by GoogleTest in place of a byte dump of the case.
