@@ -5,6 +5,7 @@
 #include "kernel_split_search.h"
 #include "kernel_two_ended_merge.h"
 #include "kernel_unchecked_steps.h"
+#include "merge_bounds.h"
 
 namespace tris::detail {
 
@@ -13,9 +14,6 @@ namespace tris::detail {
 // run side by side.
 void mergeScalar(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                  std::int64_t* out) {
-  // Below this many elements, one two-ended merge beats two: the split search and the second
-  // merge's set-up cost more than its two extra chains bring.
-  constexpr std::size_t kSplitFrom = 64;
   if (n1 + n2 >= kSplitFrom) {
     const std::size_t half = (n1 + n2) / 2;
     const std::size_t i = leftShareOfFirst(half, left, n1, right, n2);

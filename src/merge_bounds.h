@@ -1,7 +1,8 @@
 #pragma once
 
-// The bounds at which the merge sort's ways of working change, which the sort, the choice of
-// merge kernel and the vector kernels' networks must agree on.
+// The bounds at which the merge sort's ways of working change: those that the sort, the choice of
+// merge kernel and the vector kernels' networks must agree on, and each kernel's own. The counted
+// workloads (bench/workloads.cpp) are derived from all of them.
 
 #include <cstddef>
 
@@ -21,5 +22,19 @@ inline constexpr std::size_t kShortRange = 16;
 // The merges of a range longer than a short range hold at least this many elements in all. Such
 // merges, and only they, go to the best kernel that runs here: shorter ones are a short range's.
 inline constexpr std::size_t kLongMergeFrom = kShortRange + 1;
+
+// From this many elements in all, the scalar kernel splits a merge in two. Below, one two-ended
+// merge beats two: the split search and the second merge's set-up cost more than its two extra
+// chains bring.
+inline constexpr std::size_t kSplitFrom = 64;
+
+// From this many elements in all, a vector kernel merges runs too long for its networks from both
+// ends, in two chains: below, the second chain's set-up costs more than it brings.
+inline constexpr std::size_t kBothEndsFrom = 96;
+
+// From this many elements in all, a vector kernel merges in three parts side by side, whose split
+// searches then cost little. More chains than three cost more than they bring: their pointers no
+// longer fit in the registers.
+inline constexpr std::size_t kThreePartsFrom = 2048;
 
 }  // namespace tris::detail

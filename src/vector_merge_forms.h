@@ -128,12 +128,6 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
   static_assert(ShortRunsNetwork::kRunCapacity == kShortRange &&
                 LongRunsNetwork::kRunCapacity == 2 * kShortRange);
   using Steps = typename V::LanesPerStep;
-  // From here a merge runs from both ends, in two chains: below, the second chain's set-up costs
-  // more than it brings.
-  constexpr std::size_t kBothEndsFrom = 96;
-  // From here a merge runs in three parts side by side, whose split searches then cost little.
-  // More chains than three cost more than they bring: their pointers no longer fit in registers.
-  constexpr std::size_t kThreePartsFrom = 2048;
   const MergePart<Steps> whole{left, n1, right, n2, out};
   if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {
     ShortRunsNetwork::merge(left, n1, right, n2, out);
