@@ -2,15 +2,15 @@
 // the instructions that each executes (bench/instructions runs this program under callgrind).
 //
 //   tris-workloads --list              prints the name of every workload that this processor runs
-//   tris-workloads NAME                prepares the input of that workload, runs it once in
-//                                      runCounted, and checks its result
-//   tris-workloads --with-work NAME    prepares the input and runs the workload, unchecked
+//   tris-workloads --with-work NAME    prepares the input of that workload, runs it once in
+//                                      runCounted, and checks its result (NAME alone does the same)
 //   tris-workloads --skip-work NAME    prepares the input alone
 //
 // A count of runCounted alone is the workload's own work: the input is made before it and checked
-// after it. The last two forms do the same work but for the workload, so that the difference of
-// their counts is the workload's too, for the figures that callgrind cannot count for one
-// function alone.
+// after it. The run without the work makes the same comparison, of the expected result with a
+// copy of it, so that the two runs differ by the workload alone, and the difference of their
+// counts is the workload's too, for the figures that callgrind cannot count for one function
+// alone.
 
 #include <tris/tris.h>
 #include <tris/utils.h>
@@ -31,6 +31,11 @@
 
 #include "inputs.h"
 #include "kernel_table.h"
+#include "merge_bounds.h"
+
+#if TRIS_COUNTS_EMULATED_AVX512
+#include "emulated_avx512.h"
+#endif
 
 namespace {
 
@@ -46,6 +51,10 @@ class DiscardingBuffer : public std::streambuf {
 struct Prepared {
   std::function<void()> work;
   std::function<bool()> isRight;  // whether the work gave the expected result
+  // The same comparison as isRight's, of the expected result with a copy of it, which comes out
+  // true. A run without the work makes it in place of isRight, so that the check's branches
+  // cancel out of the difference of the two runs.
+  std::function<bool()> checkAlike;
 };
 
 struct Workload {
@@ -55,90 +64,203 @@ struct Workload {
 
 constexpr std::size_t kSortLength = 100'000;
 
+// The work, checked by comparing what it leaves in `result` with `expected`.
+template <typename Result>
+Prepared checkedAgainst(std::function<void()> work, std::shared_ptr<const Result> result, Result expected) {
+  auto wanted = std::make_shared<const Result>(std::move(expected));
+  auto twin = std::make_shared<const Result>(*wanted);
+  return {std::move(work), [result, wanted] { return *result == *wanted; },
+          [wanted, twin] { return *wanted == *twin; }};
+}
+
 // A sort of `input` in place by `sort`, checked against std::sort's result.
 template <typename Sort>
 Prepared sortOf(std::vector<std::int64_t> input, Sort sort) {
   auto values = std::make_shared<std::vector<std::int64_t>>(std::move(input));
-  auto expected = std::make_shared<std::vector<std::int64_t>>(sortedCopy(*values));
-  return {[values, sort] { sort(values->data(), values->size()); },
-          [values, expected] { return *values == *expected; }};
+  std::vector<std::int64_t> expected = sortedCopy(*values);
+  return checkedAgainst<std::vector<std::int64_t>>([values, sort] { sort(values->data(), values->size()); },
+                                                   values, std::move(expected));
 }
 
 // What the demo does with its sample, to a stream that discards.
 Prepared demoPath(std::ostream& discard) {
-  auto sample = std::make_shared<std::array<std::int64_t, 5>>(std::array<std::int64_t, 5>{3, 2, 5, 1, 4});
-  return {[sample, &discard] {
-            affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
-            discard.put('\n');
-            triInsertion(sample->data(), sample->size());
-            affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
-          },
-          [sample, &discard] {
-            return *sample == std::array<std::int64_t, 5>{1, 2, 3, 4, 5} && discard.good();
-          }};
+  using Sample = std::array<std::int64_t, 5>;
+  auto sample = std::make_shared<Sample>(Sample{3, 2, 5, 1, 4});
+  return checkedAgainst<Sample>(
+      [sample, &discard] {
+        affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
+        discard.put('\n');
+        triInsertion(sample->data(), sample->size());
+        affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
+      },
+      sample, Sample{1, 2, 3, 4, 5});
 }
 
 // Merges of two sorted random runs of n1 and n2 elements by one kernel: as many different pairs
 // as make about 2^16 elements in all, each merged once, so that the count is not that of one
 // lucky pair.
 Prepared kernelMerges(tris::detail::MergeFunction merge, std::size_t n1, std::size_t n2) {
+  using Arrays = std::vector<std::vector<std::int64_t>>;
   const std::size_t pairs = std::max<std::size_t>(4, (std::size_t{1} << 16) / (n1 + n2));
-  struct Runs {
-    std::vector<std::vector<std::int64_t>> left, right, out, expected;
-  };
-  auto runs = std::make_shared<Runs>();
+  auto left = std::make_shared<Arrays>();
+  auto right = std::make_shared<Arrays>();
+  auto out = std::make_shared<Arrays>(pairs, std::vector<std::int64_t>(n1 + n2));
+  Arrays expected;
   for (std::size_t k = 0; k < pairs; ++k) {
-    runs->left.push_back(sortedCopy(makeInput(Shape::Random, n1, 100 + 2 * k)));
-    runs->right.push_back(sortedCopy(makeInput(Shape::Random, n2, 101 + 2 * k)));
-    runs->out.emplace_back(n1 + n2);
-    std::vector<std::int64_t> both(runs->left.back());
-    both.insert(both.end(), runs->right.back().begin(), runs->right.back().end());
-    runs->expected.push_back(sortedCopy(both));
+    left->push_back(sortedCopy(makeInput(Shape::Random, n1, 100 + 2 * k)));
+    right->push_back(sortedCopy(makeInput(Shape::Random, n2, 101 + 2 * k)));
+    std::vector<std::int64_t> both(left->back());
+    both.insert(both.end(), right->back().begin(), right->back().end());
+    expected.push_back(sortedCopy(both));
   }
-  return {[runs, merge] {
-            for (std::size_t k = 0; k < runs->out.size(); ++k) {
-              merge(runs->left[k].data(), runs->left[k].size(), runs->right[k].data(), runs->right[k].size(),
-                    runs->out[k].data());
-            }
-          },
-          [runs] { return runs->out == runs->expected; }};
+  return checkedAgainst<Arrays>(
+      [left, right, out, merge] {
+        for (std::size_t k = 0; k < out->size(); ++k) {
+          merge((*left)[k].data(), (*left)[k].size(), (*right)[k].data(), (*right)[k].size(),
+                (*out)[k].data());
+        }
+      },
+      out, std::move(expected));
 }
 
-// The merge sizes that the kernels are counted on: around the scalar kernel's split, the vector
-// kernels' networks, their merge from both ends and their merge in three parts.
-constexpr std::array<std::array<std::size_t, 2>, 6> kMergeSizes = {
-    {{20, 20}, {32, 32}, {48, 48}, {512, 512}, {1024, 1024}, {2048, 2048}}};
+using RunLengths = std::array<std::size_t, 2>;
+
+// The merges that each kernel is counted on, derived from the bounds at which a kernel changes
+// its way of merging, so that a bound that moves takes its workloads along: the networks' run
+// capacities, and each bound of a merge's length in all just below it, at it and just above it,
+// with balanced runs; runs too long for the networks in a merge too short for both ends; runs
+// unbalanced at the bounds of the forms with two and three chains; and long merges.
+std::vector<RunLengths> kernelMergeSizes() {
+  using tris::detail::kBothEndsFrom;
+  using tris::detail::kShortRange;
+  using tris::detail::kSplitFrom;
+  using tris::detail::kThreePartsFrom;
+  std::vector<RunLengths> sizes;
+  const auto add = [&sizes](std::size_t n1, std::size_t n2) {
+    if (std::find(sizes.begin(), sizes.end(), RunLengths{n1, n2}) == sizes.end()) {
+      sizes.push_back({n1, n2});
+    }
+  };
+  for (const std::size_t capacity : {kShortRange, 2 * kShortRange}) {
+    add(capacity, capacity);
+    add(capacity, capacity + 1);
+  }
+  for (const std::size_t bound : {kSplitFrom, kBothEndsFrom, kThreePartsFrom}) {
+    for (const std::size_t total : {bound - 1, bound, bound + 1}) {
+      add(total / 2, total - total / 2);
+    }
+  }
+  add(kBothEndsFrom / 2 - kShortRange / 2, kBothEndsFrom / 2 - kShortRange / 2);
+  add(kBothEndsFrom, kShortRange);
+  // Long merges with one short run, whose three parts each get a share of it between one step's
+  // worth and two: enough to merge from the front side by side, too few to merge from both ends,
+  // for steps of four lanes and of sixteen.
+  for (const std::size_t stepLanes : {std::size_t{4}, std::size_t{16}}) {
+    add(kThreePartsFrom, 3 * (stepLanes + stepLanes / 2));
+  }
+  add(kThreePartsFrom, 60);
+  add(2 * kThreePartsFrom, 100);
+  add(20, 20);
+  add(512, 512);
+  add(kThreePartsFrom, kThreePartsFrom);
+  return sizes;
+}
+
+// The merges that go through the sort's own choice of kernel (mergeRuns): around the bound from
+// which the best kernel that runs here takes them, and at the forms' bounds.
+std::vector<RunLengths> chosenMergeSizes() {
+  using tris::detail::kBothEndsFrom;
+  using tris::detail::kLongMergeFrom;
+  using tris::detail::kThreePartsFrom;
+  std::vector<RunLengths> sizes;
+  for (const std::size_t total :
+       {kLongMergeFrom - 1, kLongMergeFrom, kLongMergeFrom + 1, kBothEndsFrom, kThreePartsFrom}) {
+    sizes.push_back({total / 2, total - total / 2});
+  }
+  return sizes;
+}
+
+// The lengths of sorts whose short ranges take each length that a short range split off a
+// longer one can have, from kShortRange / 2 to kShortRange: a sort of L * 2^k elements splits
+// into ranges of L alone, and one of (kShortRange + 1) * 2^k into ranges of kShortRange / 2 and
+// one more.
+std::vector<std::size_t> shortRangeSortLengths() {
+  using tris::detail::kShortRange;
+  constexpr std::size_t kRangesPerSort = std::size_t{1} << 10;
+  std::vector<std::size_t> lengths;
+  for (std::size_t range = kShortRange / 2 + 1; range <= kShortRange + 1; ++range) {
+    lengths.push_back(range * kRangesPerSort);
+  }
+  return lengths;
+}
+
+// A kernel that the workloads count: each of the table's that runs here, and the AVX-512 lanes
+// on SIMDe, since valgrind runs no AVX-512.
+struct CountedKernel {
+  std::string name;
+  tris::detail::MergeFunction merge;
+};
+
+std::vector<CountedKernel> countedKernels() {
+  std::vector<CountedKernel> kernels;
+  for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
+    if (tris::detail::runsHere(kernel)) {
+      kernels.push_back({std::string(kernel.name), kernel.merge});
+    }
+  }
+#if TRIS_COUNTS_EMULATED_AVX512
+  kernels.push_back({"avx512_on_simde", mergeEmulatedAvx512});
+#endif
+  return kernels;
+}
+
+std::string runsName(const RunLengths& runs) {
+  return std::to_string(runs[0]) + "+" + std::to_string(runs[1]);
+}
 
 std::vector<Workload> workloadsHere() {
   // The sort's long merges go to the kernel that this processor prefers: its name is part of
-  // each sort workload's, since the counts differ from one kernel to another.
-  const std::string longMerges(tris::detail::kernelFor(tris::detail::kLongMergeFrom).name);
+  // each workload's that goes through the sort's choice, since the counts differ from one kernel
+  // to another. It is asked of the table's preference, not of the choice, which is counted.
+  const std::string longMerges(tris::detail::preferredKernel(tris::detail::thisProcessor()).name);
   std::vector<Workload> workloads;
-  for (const Shape shape : {Shape::Random, Shape::Ascending, Shape::AllEqual}) {
+  const auto addSort = [&](Shape shape, std::size_t n) {
     workloads.push_back(
-        {"triFusion/" + std::string(shapeName(shape)) + "/" + std::to_string(kSortLength) + "/" + longMerges,
-         [shape](std::ostream& discard) {
-           return sortOf(makeInput(shape, kSortLength),
-                         [&discard](std::int64_t* A, std::size_t n) { triFusion(A, n, discard); });
+        {"triFusion/" + std::string(shapeName(shape)) + "/" + std::to_string(n) + "/" + longMerges,
+         [shape, n](std::ostream& discard) {
+           return sortOf(makeInput(shape, n),
+                         [&discard](std::int64_t* A, std::size_t size) { triFusion(A, size, discard); });
          }});
+  };
+  for (const Shape shape : {Shape::Random, Shape::Ascending, Shape::AllEqual}) {
+    addSort(shape, kSortLength);
+  }
+  for (const std::size_t n : shortRangeSortLengths()) {
+    addSort(Shape::Random, n);
   }
   workloads.push_back({"triInsertion/random/1000",
                        [](std::ostream&) { return sortOf(makeInput(Shape::Random, 1000), triInsertion); }});
   workloads.push_back({"demo", demoPath});
-  for (const tris::detail::MergeKernel& kernel : tris::detail::kMergeKernels) {
-    if (!tris::detail::runsHere(kernel)) {
-      continue;
-    }
-    for (const auto& [n1, n2] : kMergeSizes) {
+  for (const RunLengths& runs : chosenMergeSizes()) {
+    workloads.push_back({"mergeRuns/" + runsName(runs) + "/" + longMerges, [runs](std::ostream&) {
+                           return kernelMerges(
+                               [](const std::int64_t* left, std::size_t n1, const std::int64_t* right,
+                                  std::size_t n2,
+                                  std::int64_t* out) { tris::detail::mergeRuns(left, n1, right, n2, out); },
+                               runs[0], runs[1]);
+                         }});
+  }
+  for (const CountedKernel& kernel : countedKernels()) {
+    for (const RunLengths& runs : kernelMergeSizes()) {
       workloads.push_back(
-          {"merge/" + std::string(kernel.name) + "/" + std::to_string(n1) + "+" + std::to_string(n2),
-           [merge = kernel.merge, n1 = n1, n2 = n2](std::ostream&) { return kernelMerges(merge, n1, n2); }});
+          {"merge/" + kernel.name + "/" + runsName(runs),
+           [merge = kernel.merge, runs](std::ostream&) { return kernelMerges(merge, runs[0], runs[1]); }});
     }
   }
   return workloads;
 }
 
-// Keeps a function out of line, so that callgrind's --toggle-collect can name it.
+// Keeps a function out of line, so that its calls stand apart in callgrind's profile.
 #if defined(__GNUC__) || defined(__clang__)
 #define TRIS_NEVER_INLINE [[gnu::noinline]]
 #else
@@ -159,9 +281,8 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  const bool checked = arguments.size() == 1;
-  const bool runsWork = checked || (arguments.size() == 2 && arguments[0] == "--with-work");
-  const bool known = checked || runsWork || (arguments.size() == 2 && arguments[0] == "--skip-work");
+  const bool runsWork = arguments.size() == 1 || (arguments.size() == 2 && arguments[0] == "--with-work");
+  const bool known = runsWork || (arguments.size() == 2 && arguments[0] == "--skip-work");
   const std::string_view asked = known ? arguments.back() : "";
   const auto found = std::find_if(workloads.begin(), workloads.end(),
                                   [asked](const Workload& workload) { return workload.name == asked; });
@@ -177,7 +298,11 @@ int main(int argc, char** argv) {
   if (runsWork) {
     runCounted(prepared.work);
   }
-  if (checked && !prepared.isRight()) {
+  if (!runsWork && !prepared.checkAlike()) {
+    std::cerr << "tris-workloads: " << found->name << "'s expected result differs from its copy\n";
+    return 1;
+  }
+  if (runsWork && !prepared.isRight()) {
     std::cerr << "tris-workloads: " << found->name << " gave a wrong result\n";
     return 1;
   }
