@@ -32,6 +32,8 @@
 #include "inputs.h"
 #include "kernel_table.h"
 #include "merge_bounds.h"
+#include "text_block_writer.h"
+#include "text_trace.h"
 
 #if TRIS_COUNTS_EMULATED_AVX512
 #include "emulated_avx512.h"
@@ -194,6 +196,22 @@ std::vector<std::size_t> shortRangeSortLengths() {
   return lengths;
 }
 
+// The lengths of the sorts whose trace just fits one block of kBlockSize bytes and just does not:
+// the first hands its trace over once, at the end, the second once more in the middle.
+std::vector<std::size_t> blockSortLengths() {
+  using tris::detail::kBlockSize;
+  const auto traceBytes = [](std::size_t n) {
+    using namespace tris::detail;
+    return (2 * n - 1) * kRangeDoneLine.size() +
+           (n - 1) * (kBlocksObtainedLine.size() + kRunsCopiedLine.size()) + kSortDoneLine.size();
+  };
+  std::size_t n = 1;
+  while (traceBytes(n + 1) <= kBlockSize) {
+    ++n;
+  }
+  return {n, n + 1};
+}
+
 // A kernel that the workloads count: each of the table's that runs here, and the AVX-512 lanes
 // on SIMDe, since valgrind runs no AVX-512.
 struct CountedKernel {
@@ -236,6 +254,9 @@ std::vector<Workload> workloadsHere() {
     addSort(shape, kSortLength);
   }
   for (const std::size_t n : shortRangeSortLengths()) {
+    addSort(Shape::Random, n);
+  }
+  for (const std::size_t n : blockSortLengths()) {
     addSort(Shape::Random, n);
   }
   workloads.push_back({"triInsertion/random/1000",
