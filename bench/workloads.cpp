@@ -41,6 +41,13 @@
 
 namespace {
 
+// Keeps a function out of line, so that its calls stand apart in callgrind's profile.
+#if defined(__GNUC__) || defined(__clang__)
+#define TRIS_NEVER_INLINE [[gnu::noinline]]
+#else
+#define TRIS_NEVER_INLINE
+#endif
+
 // A stream buffer that takes every byte and keeps none: the trace and the display are formatted
 // and handed over in full, as to a file, without the cost of a real write.
 class DiscardingBuffer : public std::streambuf {
@@ -66,13 +73,35 @@ struct Workload {
 
 constexpr std::size_t kSortLength = 100'000;
 
+// How many elements differ between two arrays of the same length, or between the arrays of two
+// arrays of arrays, by a loop without an early exit nor a call of memcmp, whose paths depend on
+// where the arrays lie: the comparison then takes the same branches in the run with the work and
+// in the one without.
+std::size_t mismatches(std::int64_t a, std::int64_t b) { return static_cast<std::size_t>(a != b); }
+
+template <typename Range>
+std::size_t mismatches(const Range& a, const Range& b) {
+  std::size_t count = a.size() == b.size() ? 0 : 1;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    count += mismatches(a[i], b[i]);
+  }
+  return count;
+}
+
+// Whether two results are the same. Both runs call this one function out of line, so that its
+// branches lie at the same addresses in each, and cancel out of their difference.
+template <typename Result>
+TRIS_NEVER_INLINE bool sameResult(const Result& a, const Result& b) {
+  return mismatches(a, b) == 0;
+}
+
 // The work, checked by comparing what it leaves in `result` with `expected`.
 template <typename Result>
 Prepared checkedAgainst(std::function<void()> work, std::shared_ptr<const Result> result, Result expected) {
   auto wanted = std::make_shared<const Result>(std::move(expected));
   auto twin = std::make_shared<const Result>(*wanted);
-  return {std::move(work), [result, wanted] { return *result == *wanted; },
-          [wanted, twin] { return *wanted == *twin; }};
+  return {std::move(work), [result, wanted] { return sameResult(*result, *wanted); },
+          [wanted, twin] { return sameResult(*wanted, *twin); }};
 }
 
 // A sort of `input` in place by `sort`, checked against std::sort's result.
@@ -280,13 +309,6 @@ std::vector<Workload> workloadsHere() {
   }
   return workloads;
 }
-
-// Keeps a function out of line, so that its calls stand apart in callgrind's profile.
-#if defined(__GNUC__) || defined(__clang__)
-#define TRIS_NEVER_INLINE [[gnu::noinline]]
-#else
-#define TRIS_NEVER_INLINE
-#endif
 
 // The one function that the count covers.
 TRIS_NEVER_INLINE void runCounted(const std::function<void()>& work) { work(); }
