@@ -1,6 +1,16 @@
 # What the scripts of .ci/ share. Each sources it first, from the repository's top, where every
 # script runs: source .ci/common.sh
 
+ci_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# Runs a command that the README or a page of docs/ gives a user, after checking that it stands
+# there word for word (.ci/documented-command says how the two are compared), so that what CI
+# runs and what the documents say cannot drift apart. Variables may be set before the command.
+documented() {
+  python3 "$ci_folder/documented-command" "$@" >/dev/null || exit 1
+  env "$@"
+}
+
 # Says why a check failed, on standard error, and ends the script.
 fail() {
   echo "$*" >&2

@@ -12,7 +12,21 @@ set(TRIS_API_DOCS_DIR ${PROJECT_BINARY_DIR}/docs/api)
 get_target_property(TRIS_API_DOCS_HEADERS tris TRIS_PUBLIC_HEADERS)
 # The main page says what the library is and names each header.
 set(TRIS_API_DOCS_MAINPAGE ${PROJECT_SOURCE_DIR}/docs/api/mainpage.md)
-list(JOIN TRIS_API_DOCS_HEADERS " " TRIS_API_DOCS_INPUT)
+# Doxygen reads copies of the headers under include/tris/, so that the reference names each as a
+# caller includes it, <tris/tris.h>, not by where it lives in the tree.
+set(TRIS_API_DOCS_INCLUDE_DIR ${TRIS_API_DOCS_DIR}/include)
+set(TRIS_API_DOCS_COPIES "")
+foreach(header IN LISTS TRIS_API_DOCS_HEADERS)
+  get_filename_component(name ${header} NAME)
+  list(APPEND TRIS_API_DOCS_COPIES ${TRIS_API_DOCS_INCLUDE_DIR}/tris/${name})
+endforeach()
+add_custom_command(
+  OUTPUT ${TRIS_API_DOCS_COPIES}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TRIS_API_DOCS_INCLUDE_DIR}/tris
+  COMMAND ${CMAKE_COMMAND} -E copy ${TRIS_API_DOCS_HEADERS} ${TRIS_API_DOCS_INCLUDE_DIR}/tris
+  DEPENDS ${TRIS_API_DOCS_HEADERS}
+  VERBATIM)
+list(JOIN TRIS_API_DOCS_COPIES " " TRIS_API_DOCS_INPUT)
 string(APPEND TRIS_API_DOCS_INPUT " ${TRIS_API_DOCS_MAINPAGE}")
 if(CMAKE_COMPILE_WARNING_AS_ERROR)
   set(TRIS_API_DOCS_WARN_AS_ERROR FAIL_ON_WARNINGS)
@@ -24,6 +38,6 @@ add_custom_target(
   docs
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TRIS_API_DOCS_DIR}
   COMMAND Doxygen::doxygen ${PROJECT_BINARY_DIR}/Doxyfile
-  DEPENDS ${TRIS_API_DOCS_HEADERS} ${TRIS_API_DOCS_MAINPAGE}
+  DEPENDS ${TRIS_API_DOCS_COPIES} ${TRIS_API_DOCS_MAINPAGE}
   COMMENT "The API reference, in ${TRIS_API_DOCS_DIR}/html"
   VERBATIM)
