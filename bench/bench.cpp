@@ -29,17 +29,30 @@ namespace {
 using SortFunction = void (*)(std::int64_t*, std::size_t);
 using DisplayFunction = void (*)(const std::int64_t*, std::int32_t);
 
-// Each iteration sorts a fresh copy of the unsorted input; the copy is timed too, the same for
-// every sort.
+// The elements that a sort's benchmark takes its inputs from, at each size: a branch predictor
+// that met the same input again and again would learn its sort by heart, and the figure would
+// be that of an input known in advance.
+constexpr std::size_t kSortInputElements = std::size_t{1} << 17;
+
+// Each iteration sorts a fresh copy of the next of several unsorted inputs, taken in turn, with
+// at least kSortInputElements elements in all; the copy is timed too, the same for every sort.
 void sortBenchmark(benchmark::State& state, SortFunction sort, Shape shape) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  const std::vector<std::int64_t> input = makeInput(shape, n);
+  const std::size_t count = std::max<std::size_t>(2, (kSortInputElements + n - 1) / n);
+  std::vector<std::vector<std::int64_t>> inputs;
+  inputs.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    inputs.push_back(makeInput(shape, n, 1000 + k));
+  }
   std::vector<std::int64_t> work(n);
+  std::size_t next = 0;
   for (auto _ : state) {
+    const std::vector<std::int64_t>& input = inputs[next];
     std::copy(input.begin(), input.end(), work.begin());
     sort(work.data(), n);
     benchmark::DoNotOptimize(work.data());
     benchmark::ClobberMemory();
+    next = next + 1 == count ? 0 : next + 1;
   }
   std::cout.flush();
   state.SetComplexityN(state.range(0));
@@ -149,7 +162,9 @@ std::FILE* divertStandardOutput() {
   const int original = dup(STDOUT_FILENO);
   const int devNull = open("/dev/null", O_WRONLY);
   std::FILE* report = original < 0 ? nullptr : fdopen(original, "w");
-  if (report == nullptr || devNull < 0 || dup2(devNull, STDOUT_FILENO) < 0) {
+  // Line by line, so that each line reaches a pipe or a file as it is written.
+  if (report == nullptr || setvbuf(report, nullptr, _IOLBF, BUFSIZ) != 0 || devNull < 0 ||
+      dup2(devNull, STDOUT_FILENO) < 0) {
     std::perror("tris-bench: cannot send standard output to /dev/null");
     std::exit(1);
   }

@@ -3,6 +3,7 @@
 # Needs the release build (cmake --preset release && cmake --build --preset release), gnuplot and
 # python3: on Debian, apt-get install gnuplot-nox python3.
 # Usage: bench/plot.sh [path/to/tris-bench] [extra tris-bench flags...]
+#        bench/plot.sh --from results.json   (draws what tris-bench measured and wrote as JSON)
 set -euo pipefail
 # The tools first, so that a missing one is named before half a minute of benchmarking.
 for tool in gnuplot:gnuplot-nox python3:python3; do
@@ -12,13 +13,17 @@ for tool in gnuplot:gnuplot-nox python3:python3; do
   fi
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
-bench=${1:-$root/build/release/tris-bench}
-shift $(($# > 0 ? 1 : 0))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$bench" --skip_ratios --benchmark_filter='/random/' --benchmark_out="$work/results.json" \
-  --benchmark_out_format=json "$@" >/dev/null
+if [[ ${1:-} == --from ]]; then
+  cp "$2" "$work/results.json"
+else
+  bench=${1:-$root/build/release/tris-bench}
+  shift $(($# > 0 ? 1 : 0))
+  "$bench" --skip_ratios --benchmark_filter='/random/' --benchmark_out="$work/results.json" \
+    --benchmark_out_format=json "$@" >/dev/null
+fi
 
 # One data file per sort: n and the time per call in nanoseconds.
 python3 - "$work" <<'PY'

@@ -1,6 +1,7 @@
 #include "ratios.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <tris/tris.h>
@@ -256,6 +257,51 @@ void printRow(std::ostream& report, const std::string& name, double ratio) {
          << std::setw(7) << ratio << "\n";
 }
 
+// "1 round", "5 rounds": a count and its noun.
+std::string counted(std::size_t count, const char* noun) {
+  std::string text = std::to_string(count);
+  text.append(" ").append(noun);
+  if (count != 1) {
+    text.append("s");
+  }
+  return text;
+}
+
+// The cores that this process may run on, from its affinity, as "core 14" or "2 cores: 0-1";
+// where the system does not say, the processor's count.
+std::string coresAllowed() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0) {
+    return counted(std::thread::hardware_concurrency(), "core");
+  }
+  std::vector<std::size_t> cores;
+  for (std::size_t core = 0; core < CPU_SETSIZE; ++core) {
+    if (CPU_ISSET(core, &allowed)) {
+      cores.push_back(core);
+    }
+  }
+  if (cores.size() == 1) {
+    return "core " + std::to_string(cores[0]);
+  }
+  std::string ranges;
+  for (std::size_t i = 0; i < cores.size();) {
+    std::size_t j = i;
+    while (j + 1 < cores.size() && cores[j + 1] == cores[j] + 1) {
+      ++j;
+    }
+    if (!ranges.empty()) {
+      ranges.append(",");
+    }
+    ranges.append(std::to_string(cores[i]));
+    if (j > i) {
+      ranges.append("-").append(std::to_string(cores[j]));
+    }
+    i = j + 1;
+  }
+  return counted(cores.size(), "core").append(": ").append(ranges);
+}
+
 }  // namespace
 
 bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
@@ -318,8 +364,9 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
   };
 
   report
-      << "\nSpeed figures: our best time over the reference's, best of " << rounds << " rounds, on "
-      << std::thread::hardware_concurrency() << " cores. Each round sorts fresh copies of the inputs\n"
+      << "\nSpeed figures: our best time over the reference's, best of "
+      << counted(static_cast<std::size_t>(rounds), "round") << ", on " << coresAllowed()
+      << ". Each round sorts fresh copies of the inputs\n"
       << "(10^6 elements: 8 MB; 10^7: 80 MB; 20 arrays of 16384: 2.6 MB; 300 of 1024: 2.5 MB). Below a\n"
       << "figure with a floor, timed in the same rounds: the floor, the merge sort's heap requests alone in\n"
       << "its order and of its sizes, and the sort's own work, the median over the rounds of its time less\n"
