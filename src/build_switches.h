@@ -10,3 +10,12 @@
 #else
 #define TRIS_X86_VECTOR_KERNELS 0
 #endif
+
+// TRIS_X86_AVX512_KERNEL is 1 where the build holds the AVX-512 kernel beside the AVX2 one: with
+// the vector kernels, unless TRIS_NO_AVX512_MERGE is defined, which the build does for every
+// source that reads the kernel table when it leaves the kernel out.
+#if TRIS_X86_VECTOR_KERNELS && !defined(TRIS_NO_AVX512_MERGE)
+#define TRIS_X86_AVX512_KERNEL 1
+#else
+#define TRIS_X86_AVX512_KERNEL 0
+#endif

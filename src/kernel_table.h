@@ -28,9 +28,11 @@ struct MergeKernel {
 // Every kernel of this build, in the order that long merges prefer them. The scalar kernel comes
 // last: it serves every length, every processor and every build.
 inline constexpr std::array kMergeKernels = {
-#if TRIS_X86_VECTOR_KERNELS
+#if TRIS_X86_AVX512_KERNEL
     MergeKernel{"avx512", avx512::merge,
                 [](const ProcessorFeatures& features) noexcept { return features.avx512f; }},
+#endif
+#if TRIS_X86_VECTOR_KERNELS
     MergeKernel{"avx2", avx2::merge,
                 [](const ProcessorFeatures& features) noexcept { return features.avx2; }},
 #endif

@@ -35,12 +35,21 @@ using tris::detail::readCpuidReport;
 using tris::detail::runsHere;
 
 // A processor and its system as CPUID and XGETBV would report them, and the kernel that long
-// merges must take there where the vector kernels are built.
+// merges must take there where the vector kernels are built, with the AVX-512 one and without.
 struct ChoiceCase {
   const char* processor;
   CpuidReport report;
   std::string_view kernel;
+  std::string_view withoutAvx512Kernel;
 };
+
+// The kernel that long merges must take on the case's processor in this build.
+std::string_view expectedInThisBuild(const ChoiceCase& choice) {
+  if (!kVectorKernelsBuilt) {
+    return "scalar";
+  }
+  return kAvx512KernelBuilt ? choice.kernel : choice.withoutAvx512Kernel;
+}
 
 constexpr std::uint32_t kOsxsave = 1U << 27;  // leaf 1, ECX
 constexpr std::uint32_t kAvx2 = 1U << 5;      // leaf 7, EBX
@@ -49,23 +58,27 @@ constexpr std::uint64_t kYmmSaved = 0x7;      // XCR0: x87, SSE and AVX state
 constexpr std::uint64_t kZmmSaved = 0xe7;     // and the mask, ZMM_Hi256 and Hi16_ZMM state
 
 const ChoiceCase kChoiceCases[] = {
-    {"nothing", {}, "scalar"},
-    {"neither AVX2 nor AVX-512, every state saved", {kOsxsave, 0, kZmmSaved}, "scalar"},
-    {"AVX2", {kOsxsave, kAvx2, kYmmSaved}, "avx2"},
-    {"AVX2, every state saved", {kOsxsave, kAvx2, kZmmSaved}, "avx2"},
-    {"AVX2, its YMM state not saved", {kOsxsave, kAvx2, 0x3}, "scalar"},
-    {"AVX2, XGETBV not enabled by the system", {0, kAvx2, kZmmSaved}, "scalar"},
-    {"AVX-512F and AVX2", {kOsxsave, kAvx2 | kAvx512f, kZmmSaved}, "avx512"},
-    {"AVX-512F and AVX2, the ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, kYmmSaved}, "avx2"},
-    {"AVX-512F and AVX2, the Hi16_ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, 0x67}, "avx2"},
-    {"AVX-512F and AVX2, the mask state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xc7}, "avx2"},
-    {"AVX-512F and AVX2, the ZMM_Hi256 state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xa7}, "avx2"},
+    {"nothing", {}, "scalar", "scalar"},
+    {"neither AVX2 nor AVX-512, every state saved", {kOsxsave, 0, kZmmSaved}, "scalar", "scalar"},
+    {"AVX2", {kOsxsave, kAvx2, kYmmSaved}, "avx2", "avx2"},
+    {"AVX2, every state saved", {kOsxsave, kAvx2, kZmmSaved}, "avx2", "avx2"},
+    {"AVX2, its YMM state not saved", {kOsxsave, kAvx2, 0x3}, "scalar", "scalar"},
+    {"AVX2, XGETBV not enabled by the system", {0, kAvx2, kZmmSaved}, "scalar", "scalar"},
+    {"AVX-512F and AVX2", {kOsxsave, kAvx2 | kAvx512f, kZmmSaved}, "avx512", "avx2"},
+    {"AVX-512F and AVX2, the ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, kYmmSaved}, "avx2", "avx2"},
+    {"AVX-512F and AVX2, the Hi16_ZMM state not saved", {kOsxsave, kAvx2 | kAvx512f, 0x67}, "avx2", "avx2"},
+    {"AVX-512F and AVX2, the mask state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xc7}, "avx2", "avx2"},
+    {"AVX-512F and AVX2, the ZMM_Hi256 state not saved", {kOsxsave, kAvx2 | kAvx512f, 0xa7}, "avx2", "avx2"},
     {"AVX-512F and AVX2, the ZMM state but not the YMM state saved",
      {kOsxsave, kAvx2 | kAvx512f, 0xe3},
+     "scalar",
      "scalar"},
-    {"AVX-512F and AVX2, XGETBV not enabled by the system", {0, kAvx2 | kAvx512f, kZmmSaved}, "scalar"},
-    {"AVX-512F without AVX2", {kOsxsave, kAvx512f, kZmmSaved}, "avx512"},
-    {"AVX-512F without AVX2, the ZMM state not saved", {kOsxsave, kAvx512f, kYmmSaved}, "scalar"},
+    {"AVX-512F and AVX2, XGETBV not enabled by the system",
+     {0, kAvx2 | kAvx512f, kZmmSaved},
+     "scalar",
+     "scalar"},
+    {"AVX-512F without AVX2", {kOsxsave, kAvx512f, kZmmSaved}, "avx512", "scalar"},
+    {"AVX-512F without AVX2, the ZMM state not saved", {kOsxsave, kAvx512f, kYmmSaved}, "scalar", "scalar"},
 };
 
 // The library's choice for every kind of processor, on every machine: a row of its table out of
@@ -73,8 +86,8 @@ const ChoiceCase kChoiceCases[] = {
 // processor offers.
 TEST(KernelChoice, LongMergesTakeTheKernelThatEachProcessorPrefers) {
   for (const ChoiceCase& choice : kChoiceCases) {
-    const std::string_view expected = kVectorKernelsBuilt ? choice.kernel : "scalar";
-    EXPECT_EQ(preferredKernel(featuresOf(choice.report)).name, expected) << choice.processor;
+    EXPECT_EQ(preferredKernel(featuresOf(choice.report)).name, expectedInThisBuild(choice))
+        << choice.processor;
   }
 }
 
@@ -83,9 +96,8 @@ TEST(KernelChoice, LongMergesTakeTheKernelThatEachProcessorPrefers) {
 TEST(KernelChoice, TheTableHoldsTheKernelsOfThisBuild) {
   for (const MergeKernel& kernel : kMergeKernels) {
     const bool someRowTakesIt =
-        std::any_of(std::begin(kChoiceCases), std::end(kChoiceCases), [&](const ChoiceCase& choice) {
-          return (kVectorKernelsBuilt ? choice.kernel : "scalar") == kernel.name;
-        });
+        std::any_of(std::begin(kChoiceCases), std::end(kChoiceCases),
+                    [&](const ChoiceCase& choice) { return expectedInThisBuild(choice) == kernel.name; });
     EXPECT_TRUE(someRowTakesIt) << "the " << kernel.name << " kernel";
   }
 }

@@ -23,7 +23,7 @@ ProcessorFeatures featuresByTheCompiler() {
 }
 
 std::string_view expectedLongMergeKernel(const ProcessorFeatures& features) {
-  if (features.avx512f) {
+  if (features.avx512f && kAvx512KernelBuilt) {
     return "avx512";
   }
   return features.avx2 ? "avx2" : "scalar";

@@ -11,6 +11,9 @@
 // by GCC or Clang), as CMake tells the tests: what the library's own answer is held to.
 inline constexpr bool kVectorKernelsBuilt = TRIS_EXPECT_VECTOR_KERNELS != 0;
 
+// Whether they give it the AVX-512 kernel too (TRIS_AVX512_MERGE).
+inline constexpr bool kAvx512KernelBuilt = kVectorKernelsBuilt && TRIS_EXPECT_AVX512_KERNEL != 0;
+
 // Returns what a processor and its system must offer the kernel of that name, in words, for a test that
 // skips it; a kernel that the tests do not know gets a word of its own.
 const char* whatKernelNeeds(std::string_view kernel);
