@@ -22,6 +22,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -117,7 +118,7 @@ Prepared sortOf(std::vector<std::int64_t> input, Sort sort) {
 Prepared demoPath(std::ostream& discard) {
   using Sample = std::array<std::int64_t, 5>;
   auto sample = std::make_shared<Sample>(Sample{3, 2, 5, 1, 4});
-  return checkedAgainst<Sample>(
+  Prepared prepared = checkedAgainst<Sample>(
       [sample, &discard] {
         affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
         discard.put('\n');
@@ -125,26 +126,58 @@ Prepared demoPath(std::ostream& discard) {
         affichertab(sample->data(), static_cast<std::int32_t>(sample->size()), discard);
       },
       sample, Sample{1, 2, 3, 4, 5});
+  // The stream must also have taken every character. Both runs ask it, so that the question's
+  // branches cancel too.
+  const auto andStreamGood = [&discard](std::function<bool()> check) {
+    return [check = std::move(check), &discard] { return check() && discard.good(); };
+  };
+  prepared.isRight = andStreamGood(std::move(prepared.isRight));
+  prepared.checkAlike = andStreamGood(std::move(prepared.checkAlike));
+  return prepared;
 }
+
+// An allocator that starts every block on a page of its own. The kernels copy a run's last
+// elements with memmove, whose paths depend on where in a page the run lies: runs that all begin
+// a page are merged alike whatever the heap did before the workload.
+template <typename T>
+struct PageAligned {
+  using value_type = T;
+  static constexpr std::align_val_t kPage{4096};
+
+  PageAligned() = default;
+  template <typename U>
+  explicit PageAligned(const PageAligned<U>& /*other*/) noexcept {}
+
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kPage)); }
+  void deallocate(T* block, std::size_t /*n*/) noexcept { ::operator delete(block, kPage); }
+
+  friend bool operator==(const PageAligned& /*a*/, const PageAligned& /*b*/) noexcept { return true; }
+};
 
 // Merges of two sorted random runs of n1 and n2 elements by one kernel: as many different pairs
 // as make about 2^16 elements in all, each merged once, so that the count is not that of one
 // lucky pair.
 Prepared kernelMerges(tris::detail::MergeFunction merge, std::size_t n1, std::size_t n2) {
-  using Arrays = std::vector<std::vector<std::int64_t>>;
+  using Run = std::vector<std::int64_t, PageAligned<std::int64_t>>;
+  using Runs = std::vector<Run>;
   const std::size_t pairs = std::max<std::size_t>(4, (std::size_t{1} << 16) / (n1 + n2));
-  auto left = std::make_shared<Arrays>();
-  auto right = std::make_shared<Arrays>();
-  auto out = std::make_shared<Arrays>(pairs, std::vector<std::int64_t>(n1 + n2));
-  Arrays expected;
+  const auto toRun = [](const std::vector<std::int64_t>& values) {
+    return Run(values.begin(), values.end());
+  };
+  auto left = std::make_shared<Runs>();
+  auto right = std::make_shared<Runs>();
+  auto out = std::make_shared<Runs>(pairs, Run(n1 + n2));
+  Runs expected;
   for (std::size_t k = 0; k < pairs; ++k) {
-    left->push_back(sortedCopy(makeInput(Shape::Random, n1, 100 + 2 * k)));
-    right->push_back(sortedCopy(makeInput(Shape::Random, n2, 101 + 2 * k)));
-    std::vector<std::int64_t> both(left->back());
-    both.insert(both.end(), right->back().begin(), right->back().end());
-    expected.push_back(sortedCopy(both));
+    const std::vector<std::int64_t> leftRun = sortedCopy(makeInput(Shape::Random, n1, 100 + 2 * k));
+    const std::vector<std::int64_t> rightRun = sortedCopy(makeInput(Shape::Random, n2, 101 + 2 * k));
+    std::vector<std::int64_t> both(leftRun);
+    both.insert(both.end(), rightRun.begin(), rightRun.end());
+    left->push_back(toRun(leftRun));
+    right->push_back(toRun(rightRun));
+    expected.push_back(toRun(sortedCopy(both)));
   }
-  return checkedAgainst<Arrays>(
+  return checkedAgainst<Runs>(
       [left, right, out, merge] {
         for (std::size_t k = 0; k < out->size(); ++k) {
           merge((*left)[k].data(), (*left)[k].size(), (*right)[k].data(), (*right)[k].size(),
