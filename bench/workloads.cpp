@@ -193,12 +193,13 @@ using RunLengths = std::array<std::size_t, 2>;
 // its way of merging, so that a bound that moves takes its workloads along: the networks' run
 // capacities, and each bound of a merge's length in all just below it, at it and just above it,
 // with balanced runs; runs too long for the networks in a merge too short for both ends; runs
-// unbalanced at the bounds of the forms with two and three chains; and long merges.
+// unbalanced at the bounds of the forms with two, three and four chains; and long merges.
 std::vector<RunLengths> kernelMergeSizes() {
   using tris::detail::kBothEndsFrom;
   using tris::detail::kShortRange;
   using tris::detail::kSplitFrom;
   using tris::detail::kThreePartsFrom;
+  using tris::detail::kTwoPartsFromBothEndsFrom;
   std::vector<RunLengths> sizes;
   const auto add = [&sizes](std::size_t n1, std::size_t n2) {
     if (std::find(sizes.begin(), sizes.end(), RunLengths{n1, n2}) == sizes.end()) {
@@ -209,19 +210,21 @@ std::vector<RunLengths> kernelMergeSizes() {
     add(capacity, capacity);
     add(capacity, capacity + 1);
   }
-  for (const std::size_t bound : {kSplitFrom, kBothEndsFrom, kThreePartsFrom}) {
+  for (const std::size_t bound : {kSplitFrom, kBothEndsFrom, kTwoPartsFromBothEndsFrom, kThreePartsFrom}) {
     for (const std::size_t total : {bound - 1, bound, bound + 1}) {
       add(total / 2, total - total / 2);
     }
   }
   add(kBothEndsFrom / 2 - kShortRange / 2, kBothEndsFrom / 2 - kShortRange / 2);
   add(kBothEndsFrom, kShortRange);
-  // Long merges with one short run, whose three parts each get a share of it between one step's
-  // worth and two: enough to merge from the front side by side, too few to merge from both ends,
-  // for steps of four lanes and of sixteen.
+  // Long merges with one short run, whose parts each get a share of it between one step's worth
+  // and two: enough to merge from the front side by side, too few to merge from both ends. Three
+  // parts for steps of sixteen lanes and two for steps of four; and 2048 + 18, whose two parts
+  // for steps of four just meet from both ends.
   for (const std::size_t stepLanes : {std::size_t{4}, std::size_t{16}}) {
     add(kThreePartsFrom, 3 * (stepLanes + stepLanes / 2));
   }
+  add(kTwoPartsFromBothEndsFrom, 2 * (4 + 4 / 2));
   add(kThreePartsFrom, 60);
   add(2 * kThreePartsFrom, 100);
   add(20, 20);
@@ -236,9 +239,10 @@ std::vector<RunLengths> chosenMergeSizes() {
   using tris::detail::kBothEndsFrom;
   using tris::detail::kLongMergeFrom;
   using tris::detail::kThreePartsFrom;
+  using tris::detail::kTwoPartsFromBothEndsFrom;
   std::vector<RunLengths> sizes;
-  for (const std::size_t total :
-       {kLongMergeFrom - 1, kLongMergeFrom, kLongMergeFrom + 1, kBothEndsFrom, kThreePartsFrom}) {
+  for (const std::size_t total : {kLongMergeFrom - 1, kLongMergeFrom, kLongMergeFrom + 1, kBothEndsFrom,
+                                  kTwoPartsFromBothEndsFrom, kThreePartsFrom}) {
     sizes.push_back({total / 2, total - total / 2});
   }
   return sizes;

@@ -32,9 +32,14 @@ inline constexpr std::size_t kSplitFrom = 64;
 // ends, in two chains: below, the second chain's set-up costs more than it brings.
 inline constexpr std::size_t kBothEndsFrom = 96;
 
-// From this many elements in all, a vector kernel merges in three parts side by side, whose split
-// searches then cost little. More chains than three cost more than they bring: their pointers no
-// longer fit in the registers.
+// From this many elements in all, a vector kernel whose steps take two registers merges in three
+// parts side by side, whose split searches then cost little. More chains than three cost more
+// than they bring: their held registers and pointers no longer fit in the registers.
 inline constexpr std::size_t kThreePartsFrom = 2048;
+
+// From this many elements in all, a vector kernel whose steps take one register merges in two
+// parts side by side, each from both ends: four chains, which such steps leave the registers for.
+// Below, the split search and the second part's set-up cost more than the two extra chains bring.
+inline constexpr std::size_t kTwoPartsFromBothEndsFrom = 256;
 
 }  // namespace tris::detail

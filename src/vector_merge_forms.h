@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "kernel_scalar.h"
@@ -101,8 +102,23 @@ void mergeInParts(const MergePart<V>& whole) {
   }
 }
 
-// Merges one part from both ends at once (two chains of steps), then lets the front merge
-// finish the middle. Both runs hold at least two registers' worth.
+// Merges parts from both ends, each part in two chains of steps and all parts side by side, while
+// every part's two merges can step without meeting; then each part's front merge finishes its
+// middle, side by side again. Each run of every part holds at least two registers' worth.
+template <typename V, std::size_t... P>
+void mergeFromBothEnds(const std::array<MergePart<V>, sizeof...(P)>& parts,
+                       std::index_sequence<P...> /*each part*/) {
+  std::array<TwoEndedVectorMerge<V>, sizeof...(P)> merges = {
+      TwoEndedVectorMerge<V>(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
+  takeUncheckedSteps(merges[P]...);
+  (merges[P].handBack(), ...);
+  takeUncheckedSteps(merges[P].front()...);
+  std::array<MergePads<V>, sizeof...(P)> pads;  // written before they are read
+  (merges[P].front().finish(pads[P]), ...);
+}
+
+// Merges one part from both ends at once (two chains of steps), then lets the front merge finish
+// the middle. Both runs hold at least two registers' worth.
 template <typename V>
 void mergeFromBothEnds(const MergePart<V>& part) {
   TwoEndedVectorMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
@@ -113,13 +129,35 @@ void mergeFromBothEnds(const MergePart<V>& part) {
   merge.front().finish(pads);
 }
 
+// Splits the output into two parts and merges each from both ends, side by side: four chains.
+// Where a part's run is too short to meet from both ends, the parts merge from the front.
+template <typename V>
+void mergeInTwoPartsFromBothEnds(const MergePart<V>& whole) {
+  const std::array<MergePart<V>, 2> parts = splitIntoParts<V, 2>(whole);
+  if (parts[0].fitsTwoEndedMerge() && parts[1].fitsTwoEndedMerge()) {
+    mergeFromBothEnds<V>(parts, std::make_index_sequence<2>());
+  } else if (parts[0].fitsFrontMerge() && parts[1].fitsFrontMerge()) {
+    mergeSideBySide<V>(parts, std::make_index_sequence<2>());
+  } else {
+    mergeFromFront(parts[0]);
+    mergeFromFront(parts[1]);
+  }
+}
+
+// Whether V's steps take one register each. Four chains of such steps fit in the registers, so
+// long merges take two parts from both ends; steps of two registers leave room for three chains,
+// so long merges take three parts from the front.
+template <typename V>
+inline constexpr bool kStepsTakeOneRegister = std::is_same_v<typename V::LanesPerStep, V>;
+
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
 // A network merges runs of up to kShortRange elements each, which the sort's shortest long merges
 // have, and runs of up to twice as many, which the next level up has. A network's comparisons do
 // not wait on one another, but a network for longer runs no longer fits in the registers. A merge
 // from the front alone serves the other merges below kBothEndsFrom, and runs too short to meet
-// from both ends. docs/design.md gives the measurements behind the bounds.
+// from both ends. Long merges split into parts side by side, in as many chains as the registers
+// hold. docs/design.md gives the measurements behind the bounds.
 template <KernelLanes V>
 void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                   std::int64_t* out) {
@@ -133,7 +171,9 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
     ShortRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 <= LongRunsNetwork::kRunCapacity && n2 <= LongRunsNetwork::kRunCapacity) {
     LongRunsNetwork::merge(left, n1, right, n2, out);
-  } else if (n1 + n2 >= kThreePartsFrom) {
+  } else if (kStepsTakeOneRegister<V> && n1 + n2 >= kTwoPartsFromBothEndsFrom) {
+    mergeInTwoPartsFromBothEnds(whole);
+  } else if (!kStepsTakeOneRegister<V> && n1 + n2 >= kThreePartsFrom) {
     mergeInParts<Steps, 3>(whole);
   } else if (n1 + n2 >= kBothEndsFrom && whole.fitsTwoEndedMerge()) {
     mergeFromBothEnds(whole);

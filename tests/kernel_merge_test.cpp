@@ -153,11 +153,12 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 };
 
 // Every pair of run lengths up to 112, natively and under emulation. That passes every length at
-// which a kernel changes its way of merging short of the three parts (2048 elements in all): the
-// networks' runs of up to 16 and up to 32 elements, the scalar kernel's split (64 in all) and the
-// merge from both ends (96 in all, each run two steps or more). Within each form it reaches every
-// remainder of either run by the widest step (16 elements) and by two of them, against either
-// fence, so that every way the steps can end is taken.
+// which a kernel changes its way of merging short of the parts side by side (from 256 elements in
+// all by steps of one register, from 2048 by steps of two): the networks' runs of up to 16 and up
+// to 32 elements, the scalar kernel's split (64 in all) and the merge from both ends (96 in all,
+// each run two steps or more). Within each form it reaches every remainder of either run by the
+// widest step (16 elements) and by two of them, against either fence, so that every way the
+// steps can end is taken.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   constexpr std::size_t longest = 112;
   for (const Runs runs : kRunShapes) {
@@ -170,13 +171,14 @@ TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   }
 }
 
-// Lengths around those at which a vector kernel merges from both ends and in three parts, runs
+// Lengths around those at which a vector kernel merges from both ends and in parts, runs
 // too short to be merged a step or two steps (four, eight, sixteen or thirty-two elements) at a
 // time beside long ones, and long runs.
 TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
   std::vector<std::pair<std::size_t, std::size_t>> lengths = {
       {5000, 5000}, {20000, 3}, {3, 20000}, {12345, 54321}, {60000, 60000}, {1, 59999}, {0, 60000}};
-  for (const std::size_t total : {95UL, 96UL, 97UL, 2046UL, 2047UL, 2048UL, 2049UL, 3071UL}) {
+  for (const std::size_t total :
+       {95UL, 96UL, 97UL, 255UL, 256UL, 257UL, 2046UL, 2047UL, 2048UL, 2049UL, 3071UL}) {
     for (std::size_t n1 = total / 2 - 6; n1 <= total / 2 + 6; ++n1) {
       lengths.emplace_back(n1, total - n1);
     }
@@ -196,7 +198,7 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
 }
 
 // Runs out of order, of lengths that reach each way of merging (the networks, the merge from the
-// front, from both ends and in three parts, and the scalar kernel's split), balanced and not:
+// front, from both ends and in parts, and the scalar kernel's split), balanced and not:
 // whatever the kernel then writes, it stays within its runs and its output and keeps every
 // element.
 TEST_P(MergeKernelTest, TouchesNothingOutsideItsRunsWhenTheyAreOutOfOrder) {
