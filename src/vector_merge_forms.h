@@ -118,7 +118,8 @@ void mergeFromBothEnds(const std::array<MergePart<V>, sizeof...(P)>& parts,
 }
 
 // Merges one part from both ends at once (two chains of steps), then lets the front merge finish
-// the middle. Both runs hold at least two registers' worth.
+// the middle. Both runs hold at least two registers' worth. It keeps code of its own: the template
+// above, given one part, made slower code for it (docs/design.md).
 template <typename V>
 void mergeFromBothEnds(const MergePart<V>& part) {
   TwoEndedVectorMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
