@@ -192,7 +192,8 @@ struct ShortArraysBench {
 };
 
 // The merge sort's heap requests alone for `arrays` arrays of `length` elements, in its order
-// and of its sizes, which sets the floor under its time.
+// and of its sizes, which sets the floor under its time: for an input without a method's floor
+// (below), which would hold its whole trace.
 Contender heapRequestsOf(std::size_t arrays, std::size_t length) {
   return {[] {},
           [arrays, merges = expectedMerges(length)] {
@@ -209,6 +210,9 @@ struct FloorParts {
   bool copies = true;
   bool trace = true;
 };
+
+// The heap requests alone: the floor that the sort cannot go under.
+constexpr FloorParts kRequestsAlone = {true, false, false};
 
 // The merge sort's method without its merging, for `arrays` arrays of `length` elements: its
 // heap requests, the copies of its runs and its trace, each made alone in the sort's order. The
@@ -256,8 +260,9 @@ class MethodFloor {
   }
 
   // Copies a run into its block. A short range's runs, whose lengths the sort knows at compile
-  // time, are copied as kShortRange elements at once, in a few moves and with no call, so that
-  // the floor stays under what the sort does; the work array and the blocks have the room.
+  // time, are copied as kShortRange elements at once, in a few moves and with no call, as the
+  // sort copies them; a call for each would cost more than the sort's copies do. The work array
+  // and the blocks have the room.
   static void copyRun(const std::int64_t* run, std::size_t length, std::int64_t* block) {
     if (length <= tris::detail::kShortRange) {
       std::copy_n(run, tris::detail::kShortRange, block);
@@ -480,12 +485,12 @@ std::string coresAllowed() {
 // its trace, and each level's long merges. The parts overlap in the sort, where the processor
 // runs one part's instructions while another waits, so that they may add up to more than the
 // whole. Returns false if a run failed.
-bool printTimeByLevel(std::ostream& report, int rounds, const std::vector<std::int64_t>& values) {
+bool printTimeByLevel(std::ostream& report, int rounds, const std::vector<std::int64_t>& values,
+                      MethodFloor& floor) {
   SortBench sort(values);
-  MethodFloor floor(1, values.size());
   LevelMerges levels(values);
   const std::pair<const char*, Contender> parts[] = {
-      {"  its heap requests alone", floor.contender({true, false, false})},
+      {"  its heap requests alone", floor.contender(kRequestsAlone)},
       {"  its copies alone", floor.contender({false, true, false})},
       {"  its trace alone", floor.contender({false, false, true})},
   };
@@ -554,7 +559,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
 
   const std::vector<Figure> figures = {
       {"triFusion / std::stable_sort, 10^6 random, trace to /dev/null", merge.contender(triFusion),
-       merge.contender(stdStableSort), heapRequestsOf(1, kMergeElements), mergeFloor.contender()},
+       merge.contender(stdStableSort), mergeFloor.contender(kRequestsAlone), mergeFloor.contender()},
       {"  the trace to a stream with no buffer", merge.contender(sortWithoutTrace),
        merge.contender(stdStableSort)},
       {"  its long merges' kernel time alone", longMerges.contender(), merge.contender(stdStableSort)},
@@ -562,14 +567,14 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
       {"triFusion / std::stable_sort, 10^7 random", largeMerge.contender(triFusion),
        largeMerge.contender(stdStableSort), heapRequestsOf(1, kLargeMergeElements)},
       {"triFusion / std::stable_sort, 10^6 already in order", ascending.contender(triFusion),
-       ascending.contender(stdStableSort), heapRequestsOf(1, kMergeElements)},
+       ascending.contender(stdStableSort), mergeFloor.contender(kRequestsAlone)},
       {"triFusion / std::stable_sort, 10^6 in reverse order", descending.contender(triFusion),
        descending.contender(stdStableSort)},
       {"triFusion / std::stable_sort, 20 arrays of 16384 random", mediumMerge.contender(triFusion),
-       mediumMerge.contender(stdStableSort), heapRequestsOf(kMediumMergeArrays, 16384),
+       mediumMerge.contender(stdStableSort), mediumMergeFloor.contender(kRequestsAlone),
        mediumMergeFloor.contender()},
       {"triFusion / std::stable_sort, 300 arrays of 1024 random", smallMerge.contender(triFusion),
-       smallMerge.contender(stdStableSort), heapRequestsOf(kSmallMergeArrays, 1024),
+       smallMerge.contender(stdStableSort), smallMergeFloor.contender(kRequestsAlone),
        smallMergeFloor.contender()},
       {"affichertab / printf per element, 3*10^6 values to /dev/null",
        {nothing,
@@ -619,7 +624,7 @@ bool printRatios(std::ostream& report, int rounds, const char* demoPath) {
                best.methodFloor.beyond / best.reference);
     }
   }
-  ok = printTimeByLevel(report, rounds, merge.input) && ok;
+  ok = printTimeByLevel(report, rounds, merge.input, mergeFloor) && ok;
   report << std::flush;
   if (!ok) {
     report << "a measured run failed: its figure is not meaningful\n";
