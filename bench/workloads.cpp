@@ -191,15 +191,15 @@ using RunLengths = std::array<std::size_t, 2>;
 
 // The merges that each kernel is counted on, derived from the bounds at which a kernel changes
 // its way of merging, so that a bound that moves takes its workloads along: the networks' run
-// capacities, and each bound of a merge's length in all just below it, at it and just above it,
-// with balanced runs; runs too long for the networks in a merge too short for both ends; runs
-// unbalanced at the bounds of the forms with two, three and four chains; and long merges.
+// capacities; each bound of a merge's length in all just below it, at it and just above it, with
+// balanced runs; the shortest merges that take steps; long merges with one short run, at the
+// bounds of four chains; and merges of fixed lengths.
 std::vector<RunLengths> kernelMergeSizes() {
-  using tris::detail::kBothEndsFrom;
+  using tris::detail::kFourChainsFrom;
+  using tris::detail::kFourWideChainsFrom;
+  using tris::detail::kFrontsOnlyFrom;
   using tris::detail::kShortRange;
   using tris::detail::kSplitFrom;
-  using tris::detail::kThreePartsFrom;
-  using tris::detail::kTwoPartsFromBothEndsFrom;
   std::vector<RunLengths> sizes;
   const auto add = [&sizes](std::size_t n1, std::size_t n2) {
     if (std::find(sizes.begin(), sizes.end(), RunLengths{n1, n2}) == sizes.end()) {
@@ -210,39 +210,47 @@ std::vector<RunLengths> kernelMergeSizes() {
     add(capacity, capacity);
     add(capacity, capacity + 1);
   }
-  for (const std::size_t bound : {kSplitFrom, kBothEndsFrom, kTwoPartsFromBothEndsFrom, kThreePartsFrom}) {
+  for (const std::size_t bound : {kSplitFrom, kFourChainsFrom, kFourWideChainsFrom}) {
     for (const std::size_t total : {bound - 1, bound, bound + 1}) {
       add(total / 2, total - total / 2);
     }
   }
-  add(kBothEndsFrom / 2 - kShortRange / 2, kBothEndsFrom / 2 - kShortRange / 2);
-  add(kBothEndsFrom, kShortRange);
-  // Long merges with one short run, whose parts each get a share of it between one step's worth
-  // and two: enough to merge from the front side by side, too few to merge from both ends. Three
-  // parts for steps of sixteen lanes and two for steps of four; and 2048 + 18, whose two parts
-  // for steps of four just meet from both ends.
-  for (const std::size_t stepLanes : {std::size_t{4}, std::size_t{16}}) {
-    add(kThreePartsFrom, 3 * (stepLanes + stepLanes / 2));
+  add(kFrontsOnlyFrom / 2, kFrontsOnlyFrom / 2);  // once: each count of it is long
+  // A run one past the networks' reach beside a run of it, and beside one of sixteen elements,
+  // one step of sixteen lanes, and of fifteen, which leaves such steps to the scalar code.
+  add(2 * kShortRange + 1, 2 * kShortRange + 1);
+  add(2 * kShortRange + 1, 16);
+  add(2 * kShortRange + 1, 15);
+  // Long merges with one short run, whose share on each side of the split is a step and a half,
+  // so that four chains run, or half a step, which leaves the merge to two chains: at the bound
+  // of four chains of steps of four lanes, and of sixteen.
+  for (const auto& [bound, stepLanes] :
+       {std::pair{kFourChainsFrom, std::size_t{4}}, std::pair{kFourWideChainsFrom, std::size_t{16}}}) {
+    add(bound, 2 * (stepLanes + stepLanes / 2));
+    add(bound, 2 * (stepLanes / 2));
   }
-  add(kTwoPartsFromBothEndsFrom, 2 * (4 + 4 / 2));
-  add(kThreePartsFrom, 60);
-  add(2 * kThreePartsFrom, 100);
+  add(2 * kFourWideChainsFrom, 100);
+  // Fixed lengths, which stay where a bound moves: short and long merges, and one between each
+  // bound of four chains and twice it, where a bound that moves up shows.
   add(20, 20);
+  add(96, 96);
   add(512, 512);
-  add(kThreePartsFrom, kThreePartsFrom);
+  add(768, 768);
+  add(kFourWideChainsFrom, kFourWideChainsFrom);
   return sizes;
 }
 
 // The merges that go through the sort's own choice of kernel (mergeRuns): around the bound from
-// which the best kernel that runs here takes them, and at the forms' bounds.
+// which the best kernel that runs here takes them, the shortest balanced merge that takes steps,
+// and at the forms' bounds.
 std::vector<RunLengths> chosenMergeSizes() {
-  using tris::detail::kBothEndsFrom;
+  using tris::detail::kFourChainsFrom;
+  using tris::detail::kFourWideChainsFrom;
   using tris::detail::kLongMergeFrom;
-  using tris::detail::kThreePartsFrom;
-  using tris::detail::kTwoPartsFromBothEndsFrom;
+  using tris::detail::kShortRange;
   std::vector<RunLengths> sizes;
-  for (const std::size_t total : {kLongMergeFrom - 1, kLongMergeFrom, kLongMergeFrom + 1, kBothEndsFrom,
-                                  kTwoPartsFromBothEndsFrom, kThreePartsFrom}) {
+  for (const std::size_t total : {kLongMergeFrom - 1, kLongMergeFrom, kLongMergeFrom + 1,
+                                  2 * (2 * kShortRange + 1), kFourChainsFrom, kFourWideChainsFrom}) {
     sizes.push_back({total / 2, total - total / 2});
   }
   return sizes;

@@ -90,15 +90,13 @@ struct Avx2Lanes {
     if constexpr (Distance == 2) {
       // Lane 0 meets lane 2, lane 1 meets lane 3: the two 128-bit halves swapped (vperm2i128,
       // which some processors run faster than a vpermq).
-      const Register keepLarger =
-          Ascending ? _mm256_setr_epi64x(0, 0, -1, -1) : _mm256_setr_epi64x(-1, -1, 0, 0);
-      return exchange(lanes, _mm256_permute2x128_si256(lanes, lanes, 0x01), keepLarger);
+      return exchange<Ascending>(lanes, _mm256_permute2x128_si256(lanes, lanes, 0x01),
+                                 _mm256_setr_epi64x(0, 0, -1, -1));
     } else {
       // Lane 0 meets lane 1, lane 2 meets lane 3: the two elements of each 128-bit half swapped,
       // with no move across the halves.
-      const Register keepLarger =
-          Ascending ? _mm256_setr_epi64x(0, -1, 0, -1) : _mm256_setr_epi64x(-1, 0, -1, 0);
-      return exchange(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)), keepLarger);
+      return exchange<Ascending>(lanes, _mm256_shuffle_epi32(lanes, _MM_SHUFFLE(1, 0, 3, 2)),
+                                 _mm256_setr_epi64x(0, -1, 0, -1));
     }
   }
 
@@ -130,12 +128,17 @@ struct Avx2Lanes {
 
   // A compare-exchange of each lane with its partner, the lane at the same place in `partners`.
   // AVX2 has a 64-bit signed comparison but no 64-bit min or max, so each lane compares and then
-  // chooses: where its bit of `keepLarger` is clear it keeps the smaller of the two, where it is
-  // set the larger. Equal elements are interchangeable, so a tie may go either way.
-  static Register exchange(Register lanes, Register partners, Register keepLarger) {
+  // chooses. Sorting ascending, a lane in `upper` (whose partner lies below it) keeps the larger
+  // of the two and any other lane the smaller; sorting descending, the other way round. So the
+  // partner is taken where the comparison differs from `upper`, or where it agrees: the two
+  // directions share one mask per level, which leaves a register free in a merge of four chains.
+  // Equal elements are interchangeable, so a tie may go either way.
+  template <bool Ascending>
+  static Register exchange(Register lanes, Register partners, Register upper) {
     const Register greater = _mm256_cmpgt_epi64(lanes, partners);  // all ones where lane > partner
-    // Take the partner where it is smaller and the smaller is kept, or larger and the larger is.
-    return _mm256_blendv_epi8(lanes, partners, blendMask(_mm256_xor_si256(greater, keepLarger)));
+    const Register differs = blendMask(_mm256_xor_si256(greater, upper));
+    return Ascending ? _mm256_blendv_epi8(lanes, partners, differs)
+                     : _mm256_blendv_epi8(partners, lanes, differs);
   }
 };
 

@@ -28,18 +28,16 @@ inline constexpr std::size_t kLongMergeFrom = kShortRange + 1;
 // chains bring.
 inline constexpr std::size_t kSplitFrom = 64;
 
-// From this many elements in all, a vector kernel merges runs too long for its networks from both
-// ends, in two chains: below, the second chain's set-up costs more than it brings.
-inline constexpr std::size_t kBothEndsFrom = 96;
+// From this many elements in all, a vector kernel whose steps take one register merges in four
+// chains, each half of the output from both of its ends; steps of two registers do so from
+// kFourWideChainsFrom. Below, the split search and the set-up of two more chains cost more than
+// they bring.
+inline constexpr std::size_t kFourChainsFrom = 128;
+inline constexpr std::size_t kFourWideChainsFrom = 1024;
 
-// From this many elements in all, a vector kernel whose steps take two registers merges in three
-// parts side by side, whose split searches then cost little. More chains than three cost more
-// than they bring: their held registers and pointers no longer fit in the registers.
-inline constexpr std::size_t kThreePartsFrom = 2048;
-
-// From this many elements in all, a vector kernel whose steps take one register merges in two
-// parts side by side, each from both ends: four chains, which such steps leave the registers for.
-// Below, the split search and the second part's set-up cost more than the two extra chains bring.
-inline constexpr std::size_t kTwoPartsFromBothEndsFrom = 256;
+// From this many elements in all, the four chains all run from the front. Such merges outgrow the
+// caches, and there a chain that reads and writes downwards is slower than one that goes upwards;
+// the two more split searches then cost little.
+inline constexpr std::size_t kFrontsOnlyFrom = std::size_t{1} << 19;
 
 }  // namespace tris::detail

@@ -1,8 +1,9 @@
 #pragma once
 
 // The vector merge kernel over a lanes type V: its forms and the choice among them. Short runs
-// merge by networks; longer ones merge in steps from the front, from both ends, or in parts side
-// by side. Each instruction set's kernel is one instantiation, which vector_kernel.h makes.
+// merge by networks; longer ones merge in steps, in two or four chains side by side, each chain
+// writing its own stretch of the output. Each instruction set's kernel is one
+// instantiation, which vector_kernel.h makes.
 
 #include <algorithm>
 #include <array>
@@ -21,7 +22,7 @@
 
 namespace tris::detail::TRIS_KERNEL_NAMESPACE {
 
-// A part of a merge: runs that merge into out independently of the other parts.
+// A merge: runs that merge into out.
 template <StepLanes V>
 struct MergePart {
   const std::int64_t* left;
@@ -31,134 +32,130 @@ struct MergePart {
   std::int64_t* out;
 
   [[nodiscard]] bool fitsFrontMerge() const { return n1 >= V::kLanes && n2 >= V::kLanes; }
-  [[nodiscard]] bool fitsTwoEndedMerge() const { return n1 >= 2 * V::kLanes && n2 >= 2 * V::kLanes; }
 };
 
-// Splits a merge into Parts parts of equal output, by the split search. Each split is searched
-// for in what the parts before it left of the runs. For sorted runs that gives the same split as
-// a search of the whole runs; for runs out of order it still keeps each part inside the runs.
-template <typename V, std::size_t Parts>
-std::array<MergePart<V>, Parts> splitIntoParts(const MergePart<V>& whole) {
-  const std::size_t n = whole.n1 + whole.n2;
-  std::array<MergePart<V>, Parts> parts{};
-  std::size_t leftDone = 0;
-  std::size_t outDone = 0;
-  for (std::size_t part = 0; part < Parts; ++part) {
-    const std::size_t outEnd = part + 1 == Parts ? n : n * (part + 1) / Parts;
-    const std::size_t rightDone = outDone - leftDone;
-    const std::size_t leftShare =
-        part + 1 == Parts ? whole.n1 - leftDone
-                          : leftShareOfFirst(outEnd - outDone, whole.left + leftDone, whole.n1 - leftDone,
-                                             whole.right + rightDone, whole.n2 - rightDone);
-    parts[part] = {whole.left + leftDone, leftShare, whole.right + rightDone, (outEnd - outDone) - leftShare,
-                   whole.out + outDone};
-    leftDone += leftShare;
-    outDone = outEnd;
-  }
-  return parts;
+// A place in a merge's output, and how much of each run its output holds before that place.
+struct SplitPoint {
+  std::size_t left;
+  std::size_t right;
+
+  [[nodiscard]] std::size_t out() const { return left + right; }
+};
+
+// The place `out` elements into the merge's output, found by the split search.
+template <typename V>
+SplitPoint splitAt(const MergePart<V>& whole, std::size_t out) {
+  const std::size_t left = leftShareOfFirst(out, whole.left, whole.n1, whole.right, whole.n2);
+  return {left, out - left};
 }
 
-// Merges one part from the front, or with scalar code when a run is shorter than a register.
+// Whether a front merge can start at `at` and a back merge end there: each run holds a
+// register's worth on both sides of it.
 template <typename V>
-void mergeFromFront(const MergePart<V>& part) {
-  if (!part.fitsFrontMerge()) {
-    mergeScalar(part.left, part.n1, part.right, part.n2, part.out);
+bool bothSidesFit(const MergePart<V>& whole, SplitPoint at) {
+  return at.left >= V::kLanes && at.right >= V::kLanes && whole.n1 - at.left >= V::kLanes &&
+         whole.n2 - at.right >= V::kLanes;
+}
+
+// The front merge that writes `count` elements from `from` on. It reads on through the runs.
+template <typename V>
+FrontMerge<V> frontFrom(const MergePart<V>& whole, SplitPoint from, std::size_t count) {
+  return FrontMerge<V>(whole.left + from.left, whole.n1 - from.left, whole.right + from.right,
+                       whole.n2 - from.right, whole.out + from.out(), count);
+}
+
+// The back merge that writes the `count` elements before `to`. It reads back through the runs.
+template <typename V>
+BackMerge<V> backTo(const MergePart<V>& whole, SplitPoint to, std::size_t count) {
+  return BackMerge<V>(whole.left, to.left, whole.right, to.right, whole.out + to.out(), count);
+}
+
+// How many of a stretch of `length` elements of the output, merged from both of its ends, its
+// back merge writes: whole registers' worth, about half, so that the two merges take about as
+// many steps. The front merge writes at least a register's worth, for any length of two or more.
+template <typename V>
+constexpr std::size_t backShare(std::size_t length) {
+  return V::kLanes * ((length + V::kLanes) / (2 * V::kLanes));
+}
+
+// Takes the merges' steps side by side, a step of each in turn, while every merge can take one
+// without tests; then each finishes on its own, in a step or two. The merges finish one after
+// the other, so they share the pads.
+template <typename V, typename... Merges>
+TRIS_ALWAYS_INLINE void mergeSideBySide(Merges&... merges) {
+  takeUncheckedSteps(merges...);
+  MergePads<V> pads;  // written before they are read
+  (merges.finish(pads), ...);
+}
+
+// Merges from both ends at once, in two chains of steps: a front merge writes the first part of
+// the output and a back merge the rest. Each reads on into the other's part of the runs as far
+// as its steps take it, so neither stops short of its part and no middle is left over for one
+// chain alone. Both runs hold at least a register's worth.
+template <typename V>
+void mergeFromBothEnds(const MergePart<V>& whole) {
+  const SplitPoint end{whole.n1, whole.n2};
+  const std::size_t back = backShare<V>(end.out());
+  FrontMerge<V> front = frontFrom(whole, SplitPoint{0, 0}, end.out() - back);
+  BackMerge<V> fromBack = backTo(whole, end, back);
+  mergeSideBySide<V>(front, fromBack);
+}
+
+// Four chains, each a front merge: from the start, and from a quarter, a half and three quarters
+// into the output, which three split searches find.
+template <typename V>
+void mergeInFourFronts(const MergePart<V>& whole) {
+  const SplitPoint end{whole.n1, whole.n2};
+  const std::size_t quarter = end.out() / 4;
+  const SplitPoint a = splitAt(whole, quarter);
+  const SplitPoint b = splitAt(whole, 2 * quarter);
+  const SplitPoint c = splitAt(whole, 3 * quarter);
+  if (!bothSidesFit(whole, a) || !bothSidesFit(whole, b) || !bothSidesFit(whole, c)) {
+    mergeFromBothEnds(whole);  // a run lies almost all on one side
     return;
   }
-  FrontMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
-  takeUncheckedSteps(merge);
-  MergePads<V> pads;
-  merge.finish(pads);
+  FrontMerge<V> first = frontFrom(whole, SplitPoint{0, 0}, quarter);
+  FrontMerge<V> second = frontFrom(whole, a, quarter);
+  FrontMerge<V> third = frontFrom(whole, b, quarter);
+  FrontMerge<V> fourth = frontFrom(whole, c, end.out() - 3 * quarter);
+  mergeSideBySide<V>(first, second, third, fourth);
 }
 
-// Merges the parts from the front side by side, a step of each in turn. The parts take unchecked
-// steps while every part can take one, then checked steps while every part has a whole step left.
-// Then each part finishes on its own, in a step or two.
-template <typename V, std::size_t... P>
-void mergeSideBySide(const std::array<MergePart<V>, sizeof...(P)>& parts,
-                     std::index_sequence<P...> /*each part*/) {
-  std::array<FrontMerge<V>, sizeof...(P)> merges = {
-      FrontMerge<V>(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
-  std::array<MergePads<V>, sizeof...(P)> pads;  // written before they are read
-  takeUncheckedSteps(merges[P]...);
-  for (std::size_t steps = std::min({merges[P].wholeSteps()...}); steps != 0; --steps) {
-    (merges[P].step(pads[P]), ...);
-  }
-  (merges[P].finish(pads[P]), ...);
-}
-
-// Splits the output into Parts parts, whose merges are independent chains. Each step's network
-// waits on the step before it, and several chains side by side keep the processor busy.
-template <typename V, std::size_t Parts>
-void mergeInParts(const MergePart<V>& whole) {
-  const std::array<MergePart<V>, Parts> parts = splitIntoParts<V, Parts>(whole);
-  if (std::all_of(parts.begin(), parts.end(),
-                  [](const MergePart<V>& part) { return part.fitsFrontMerge(); })) {
-    mergeSideBySide<V>(parts, std::make_index_sequence<Parts>());
+// Four chains: each half of the output is merged from both of its ends. One split search finds
+// where the first half ends.
+template <typename V>
+void mergeInFourChains(const MergePart<V>& whole) {
+  const SplitPoint end{whole.n1, whole.n2};
+  const SplitPoint half = splitAt(whole, end.out() / 2);
+  if (!bothSidesFit(whole, half)) {
+    mergeFromBothEnds(whole);  // a run lies almost all on one side
     return;
   }
-  for (const MergePart<V>& part : parts) {
-    mergeFromFront(part);
-  }
+  const std::size_t firstBack = backShare<V>(half.out());
+  const std::size_t secondBack = backShare<V>(end.out() - half.out());
+  FrontMerge<V> first = frontFrom(whole, SplitPoint{0, 0}, half.out() - firstBack);
+  BackMerge<V> firstFromBack = backTo(whole, half, firstBack);
+  FrontMerge<V> second = frontFrom(whole, half, end.out() - half.out() - secondBack);
+  BackMerge<V> secondFromBack = backTo(whole, end, secondBack);
+  // The back merges come first: in this order Clang keeps every register of the AVX2 steps in
+  // registers through the loop, where other orders made it store and reload one on each step.
+  mergeSideBySide<V>(firstFromBack, first, secondFromBack, second);
 }
 
-// Merges parts from both ends, each part in two chains of steps and all parts side by side, while
-// every part's two merges can step without meeting; then each part's front merge finishes its
-// middle, side by side again. Each run of every part holds at least two registers' worth.
-template <typename V, std::size_t... P>
-void mergeFromBothEnds(const std::array<MergePart<V>, sizeof...(P)>& parts,
-                       std::index_sequence<P...> /*each part*/) {
-  std::array<TwoEndedVectorMerge<V>, sizeof...(P)> merges = {
-      TwoEndedVectorMerge<V>(parts[P].left, parts[P].n1, parts[P].right, parts[P].n2, parts[P].out)...};
-  takeUncheckedSteps(merges[P]...);
-  (merges[P].handBack(), ...);
-  takeUncheckedSteps(merges[P].front()...);
-  std::array<MergePads<V>, sizeof...(P)> pads;  // written before they are read
-  (merges[P].front().finish(pads[P]), ...);
-}
-
-// Merges one part from both ends at once (two chains of steps), then lets the front merge finish
-// the middle. Both runs hold at least two registers' worth. It keeps code of its own: the template
-// above, given one part, made slower code for it (docs/design.md).
+// From how many elements in all V's steps merge in four chains. Steps of two registers merge
+// twice the elements, and take twice the steps' worth before the extra chains repay their set-up.
 template <typename V>
-void mergeFromBothEnds(const MergePart<V>& part) {
-  TwoEndedVectorMerge<V> merge(part.left, part.n1, part.right, part.n2, part.out);
-  takeUncheckedSteps(merge);
-  merge.handBack();
-  takeUncheckedSteps(merge.front());
-  MergePads<V> pads;
-  merge.front().finish(pads);
-}
-
-// Splits the output into two parts and merges each from both ends, side by side: four chains.
-// Where a part's run is too short to meet from both ends, the parts merge from the front.
-template <typename V>
-void mergeInTwoPartsFromBothEnds(const MergePart<V>& whole) {
-  const std::array<MergePart<V>, 2> parts = splitIntoParts<V, 2>(whole);
-  if (parts[0].fitsTwoEndedMerge() && parts[1].fitsTwoEndedMerge()) {
-    mergeFromBothEnds<V>(parts, std::make_index_sequence<2>());
-  } else if (parts[0].fitsFrontMerge() && parts[1].fitsFrontMerge()) {
-    mergeSideBySide<V>(parts, std::make_index_sequence<2>());
-  } else {
-    mergeFromFront(parts[0]);
-    mergeFromFront(parts[1]);
-  }
-}
-
-// Whether V's steps take one register each. Four chains of such steps fit in the registers, so
-// long merges take two parts from both ends; steps of two registers leave room for three chains,
-// so long merges take three parts from the front.
-template <typename V>
-inline constexpr bool kStepsTakeOneRegister = std::is_same_v<typename V::LanesPerStep, V>;
+inline constexpr std::size_t kFourChainsFromHere =
+    std::is_same_v<typename V::LanesPerStep, V> ? kFourChainsFrom : kFourWideChainsFrom;
 
 // Merges left[0, n1) and right[0, n2) into out[0, n1 + n2), any lengths, in V's registers.
 //
 // A network merges runs of up to kShortRange elements each, which the sort's shortest long merges
 // have, and runs of up to twice as many, which the next level up has. A network's comparisons do
-// not wait on one another, but a network for longer runs no longer fits in the registers. A merge
-// from the front alone serves the other merges below kBothEndsFrom, and runs too short to meet
-// from both ends. Long merges split into parts side by side, in as many chains as the registers
-// hold. docs/design.md gives the measurements behind the bounds.
+// not wait on one another, but a network for longer runs no longer fits in the registers. Longer
+// merges take steps in two chains, or in four once their length repays the split search; a run
+// shorter than a register goes to scalar code. docs/design.md gives the measurements behind the
+// bounds.
 template <KernelLanes V>
 void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
                   std::int64_t* out) {
@@ -168,18 +165,19 @@ void mergeInLanes(const std::int64_t* left, std::size_t n1, const std::int64_t* 
                 LongRunsNetwork::kRunCapacity == 2 * kShortRange);
   using Steps = typename V::LanesPerStep;
   const MergePart<Steps> whole{left, n1, right, n2, out};
+  const std::size_t n = n1 + n2;
   if (n1 <= ShortRunsNetwork::kRunCapacity && n2 <= ShortRunsNetwork::kRunCapacity) {
     ShortRunsNetwork::merge(left, n1, right, n2, out);
   } else if (n1 <= LongRunsNetwork::kRunCapacity && n2 <= LongRunsNetwork::kRunCapacity) {
     LongRunsNetwork::merge(left, n1, right, n2, out);
-  } else if (kStepsTakeOneRegister<V> && n1 + n2 >= kTwoPartsFromBothEndsFrom) {
-    mergeInTwoPartsFromBothEnds(whole);
-  } else if (!kStepsTakeOneRegister<V> && n1 + n2 >= kThreePartsFrom) {
-    mergeInParts<Steps, 3>(whole);
-  } else if (n1 + n2 >= kBothEndsFrom && whole.fitsTwoEndedMerge()) {
-    mergeFromBothEnds(whole);
+  } else if (!whole.fitsFrontMerge()) {
+    mergeScalar(left, n1, right, n2, out);
+  } else if (n >= kFrontsOnlyFrom) {
+    mergeInFourFronts(whole);
+  } else if (n >= kFourChainsFromHere<V>) {
+    mergeInFourChains(whole);
   } else {
-    mergeFromFront(whole);  // also runs too short to meet from both ends
+    mergeFromBothEnds(whole);
   }
 }
 

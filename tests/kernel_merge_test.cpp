@@ -20,6 +20,7 @@
 #include "kernel_expectations.h"
 #include "kernel_runs.h"
 #include "kernel_table.h"
+#include "merge_bounds.h"
 #include "shorter_form.h"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<Kernel> kernelsUnderTest() {
 
 class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
  protected:
-  static constexpr std::size_t kLongestRun = 60'000;
+  static constexpr std::size_t kLongestRun = tris::detail::kFrontsOnlyFrom;
 
   void SetUp() override {
     const MergeKernel* const kernel = GetParam().ofTheLibrary;
@@ -153,12 +154,12 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 };
 
 // Every pair of run lengths up to 112, natively and under emulation. That passes every length at
-// which a kernel changes its way of merging short of the parts side by side (from 256 elements in
-// all by steps of one register, from 2048 by steps of two): the networks' runs of up to 16 and up
-// to 32 elements, the scalar kernel's split (64 in all) and the merge from both ends (96 in all,
-// each run two steps or more). Within each form it reaches every remainder of either run by the
-// widest step (16 elements) and by two of them, against either fence, so that every way the
-// steps can end is taken.
+// which a kernel changes its way of merging short of four chains side by side (from 128 elements
+// in all by steps of one register, from 1024 by steps of two): the networks' runs of up to 16 and up
+// to 32 elements, the scalar kernel's split (64 in all) and the runs of a step's worth that the
+// steps ask for. Within each form it reaches every remainder of either run by the widest step
+// (16 elements) and by two of them, against either fence, so that every way the steps can end is
+// taken.
 TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   constexpr std::size_t longest = 112;
   for (const Runs runs : kRunShapes) {
@@ -171,14 +172,18 @@ TEST_P(MergeKernelTest, MatchesStdMergeForEveryPairOfShortRunLengths) {
   }
 }
 
-// Lengths around those at which a vector kernel merges from both ends and in parts, runs
-// too short to be merged a step or two steps (four, eight, sixteen or thirty-two elements) at a
-// time beside long ones, and long runs.
+// Lengths around those at which a vector kernel merges in four chains, runs too
+// short to be merged a step or two steps (four, eight, sixteen or thirty-two elements) at a time
+// beside long ones, and long runs.
 TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
+  using tris::detail::kFourChainsFrom;
+  using tris::detail::kFourWideChainsFrom;
   std::vector<std::pair<std::size_t, std::size_t>> lengths = {
       {5000, 5000}, {20000, 3}, {3, 20000}, {12345, 54321}, {60000, 60000}, {1, 59999}, {0, 60000}};
-  for (const std::size_t total :
-       {95UL, 96UL, 97UL, 255UL, 256UL, 257UL, 2046UL, 2047UL, 2048UL, 2049UL, 3071UL}) {
+  const std::size_t totals[] = {
+      kFourChainsFrom - 1,     kFourChainsFrom,     kFourChainsFrom + 1,     255,  256,  257,
+      kFourWideChainsFrom - 1, kFourWideChainsFrom, kFourWideChainsFrom + 1, 2047, 2048, 3071};
+  for (const std::size_t total : totals) {
     for (std::size_t n1 = total / 2 - 6; n1 <= total / 2 + 6; ++n1) {
       lengths.emplace_back(n1, total - n1);
     }
@@ -197,8 +202,27 @@ TEST_P(MergeKernelTest, MatchesStdMergeAcrossItsWaysOfMergingAndOnLongRuns) {
   }
 }
 
-// Runs out of order, of lengths that reach each way of merging (the networks, the merge from the
-// front, from both ends and in parts, and the scalar kernel's split), balanced and not:
+// Merges long enough for four chains that all run from the front, balanced and not, and one run
+// too short to give each chain a step's worth, against std::merge; and such runs out of order,
+// which must leave everything outside the runs and the output untouched.
+TEST_P(MergeKernelTest, HandlesMergesThatOutgrowTheCaches) {
+  constexpr std::size_t total = tris::detail::kFrontsOnlyFrom;
+  const std::pair<std::size_t, std::size_t> lengths[] = {
+      {total / 2, total / 2}, {total / 2 - 1, total / 2}, {total / 3, total - total / 3}, {total - 40, 40}};
+  for (const Runs runs : kRunShapes) {
+    for (const auto& [n1, n2] : lengths) {
+      for (const Fence fence : {Fence::AfterLast, Fence::BeforeFirst}) {
+        ASSERT_TRUE(mergesAsStdMerge(runs, n1, n2, fence));
+      }
+    }
+  }
+  for (const Fence fence : {Fence::AfterLast, Fence::BeforeFirst}) {
+    ASSERT_TRUE(mergesUnsortedRunsWithinBounds(total / 2, total / 2, fence));
+  }
+}
+
+// Runs out of order, of lengths that reach each way of merging (the networks, the merges in two
+// and four chains, and the scalar kernel's split), balanced and not:
 // whatever the kernel then writes, it stays within its runs and its output and keeps every
 // element.
 TEST_P(MergeKernelTest, TouchesNothingOutsideItsRunsWhenTheyAreOutOfOrder) {
