@@ -111,10 +111,10 @@ struct Avx512Lanes {
     Register even = _mm512_unpacklo_epi64(u, v);  // 0 2 8 10 4 6 12 14
     Register odd = _mm512_unpackhi_epi64(u, v);   // 1 3 9 11 5 7 13 15, one further on
     exchangeOrdered<Ascending>(even, odd);
-    const Register front = _mm512_unpacklo_epi64(even, odd);  // 0 1 8 9 4 5 12 13
-    const Register back = _mm512_unpackhi_epi64(even, odd);   // 2 3 10 11 6 7 14 15
-    low = _mm512_permutex2var_epi64(front, _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13), back);
-    high = _mm512_permutex2var_epi64(front, _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15), back);
+    // Back in order by one two-source shuffle into each register, which do not wait on each
+    // other: the held register's chain of steps takes one shuffle fewer.
+    low = _mm512_permutex2var_epi64(even, _mm512_setr_epi64(0, 8, 1, 9, 4, 12, 5, 13), odd);
+    high = _mm512_permutex2var_epi64(even, _mm512_setr_epi64(2, 10, 3, 11, 6, 14, 7, 15), odd);
   }
 
  private:
