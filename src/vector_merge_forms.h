@@ -107,17 +107,17 @@ template <typename V>
 void mergeInFourFronts(const MergePart<V>& whole) {
   const SplitPoint end{whole.n1, whole.n2};
   const std::size_t quarter = end.out() / 4;
-  const SplitPoint a = splitAt(whole, quarter);
-  const SplitPoint b = splitAt(whole, 2 * quarter);
-  const SplitPoint c = splitAt(whole, 3 * quarter);
-  if (!bothSidesFit(whole, a) || !bothSidesFit(whole, b) || !bothSidesFit(whole, c)) {
+  const SplitPoint oneQuarter = splitAt(whole, quarter);
+  const SplitPoint half = splitAt(whole, 2 * quarter);
+  const SplitPoint threeQuarters = splitAt(whole, 3 * quarter);
+  if (!bothSidesFit(whole, oneQuarter) || !bothSidesFit(whole, half) || !bothSidesFit(whole, threeQuarters)) {
     mergeFromBothEnds(whole);  // a run lies almost all on one side
     return;
   }
   FrontMerge<V> first = frontFrom(whole, SplitPoint{0, 0}, quarter);
-  FrontMerge<V> second = frontFrom(whole, a, quarter);
-  FrontMerge<V> third = frontFrom(whole, b, quarter);
-  FrontMerge<V> fourth = frontFrom(whole, c, end.out() - 3 * quarter);
+  FrontMerge<V> second = frontFrom(whole, oneQuarter, quarter);
+  FrontMerge<V> third = frontFrom(whole, half, quarter);
+  FrontMerge<V> fourth = frontFrom(whole, threeQuarters, end.out() - 3 * quarter);
   mergeSideBySide<V>(first, second, third, fourth);
 }
 
