@@ -57,9 +57,9 @@ struct MergePads {
 // written are the smallest of the runs and that row, and so the runs' own values: a copy of the
 // largest value is written only where the runs hold that same value.
 //
-// A merge that writes fewer than all elements reads on past what it writes, as far as its steps
-// take it, and may read what another merge writes the output of: a merge writes where it is told,
-// and only reads the runs.
+// A merge that writes only part of the output reads on past the elements it writes, as far as its
+// steps take it, and may read elements whose place in the output another merge writes: it only
+// reads the runs, and writes only its own stretch.
 template <StepLanes V>
 class FrontMerge {
  public:
@@ -79,11 +79,6 @@ class FrontMerge {
         largest_(V::reversed(V::load(right))) {
     writeSmallest(V::load(left), out);
   }
-
-  // The whole merge, all n1 + n2 elements.
-  FrontMerge(const std::int64_t* left, std::size_t n1, const std::int64_t* right, std::size_t n2,
-             std::int64_t* out)
-      : FrontMerge(left, n1, right, n2, out, n1 + n2) {}
 
   // How many steps can be taken before a run might hold less than a register's worth, and that
   // write a whole register each.
@@ -273,7 +268,7 @@ class BackMerge {
   const std::int64_t* left_;
   const std::int64_t* rightBegin_;
   const std::int64_t* right_;
-  std::int64_t* out_;  // the first place written, and the first place to write
+  std::int64_t* out_;  // the lowest place written so far, and the start of the stretch to write
   std::int64_t* outBegin_;
   Register smallest_;
   bool leftPadded_ = false;
