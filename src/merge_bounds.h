@@ -33,7 +33,7 @@ inline constexpr std::size_t kSplitFrom = 64;
 // kFourWideChainsFrom. Below, the split search and the set-up of two more chains cost more than
 // they bring.
 inline constexpr std::size_t kFourChainsFrom = 128;
-inline constexpr std::size_t kFourWideChainsFrom = 1024;
+inline constexpr std::size_t kFourWideChainsFrom = 640;
 
 // From this many elements in all, the four chains all run from the front. Such merges outgrow the
 // caches, and there a chain that reads and writes downwards is slower than one that goes upwards;

@@ -143,7 +143,7 @@ void mergeInFourChains(const MergePart<V>& whole) {
 }
 
 // From how many elements in all V's steps merge in four chains. Steps of two registers merge
-// twice the elements, and take twice the steps' worth before the extra chains repay their set-up.
+// twice the elements, and take more steps before the extra chains repay their set-up.
 template <typename V>
 inline constexpr std::size_t kFourChainsFromHere =
     std::is_same_v<typename V::LanesPerStep, V> ? kFourChainsFrom : kFourWideChainsFrom;

@@ -155,7 +155,7 @@ class MergeKernelTest : public ::testing::TestWithParam<Kernel> {
 
 // Every pair of run lengths up to 112, natively and under emulation. That passes every length at
 // which a kernel changes its way of merging short of four chains side by side (from 128 elements
-// in all by steps of one register, from 1024 by steps of two): the networks' runs of up to 16 and up
+// in all by steps of one register, from 640 by steps of two): the networks' runs of up to 16 and up
 // to 32 elements, the scalar kernel's split (64 in all) and the runs of a step's worth that the
 // steps ask for. Within each form it reaches every remainder of either run by the widest step
 // (16 elements) and by two of them, against either fence, so that every way the steps can end is
